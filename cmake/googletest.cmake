@@ -8,13 +8,18 @@ endif()
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-# melvox_add_test(name SOURCES ... LIBS ...): one test executable per
+# melvox_add_test(name [SOUND] SOURCES ... LIBS ...): one test executable per
 # subsystem; ctest lists each of its cases. Discovery runs under Wine at test
-# time, when the harness is up.
+# time, when the harness is up. SOUND: the cases play into or record from the
+# one sound card, so they never run beside another SOUND case.
 function(melvox_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SOUND" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE gtest gtest_main testsupport ${T_LIBS})
+  set(props TIMEOUT 120)
+  if(T_SOUND)
+    list(APPEND props RESOURCE_LOCK soundcard)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES ${props})
 endfunction()
