@@ -65,7 +65,9 @@ TEST_P(AppDataFolder, IsTheSuitesFolderBelowAppData) {
     char folder[260];
     EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 0, GetParam().perUser));
     EXPECT_EQ(expected, folder);
-    if (removed) EXPECT_FALSE(isFolder(folder));
+    if (removed) {
+        EXPECT_FALSE(isFolder(folder));
+    }
 
     EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 1, GetParam().perUser));
     EXPECT_EQ(expected, folder);

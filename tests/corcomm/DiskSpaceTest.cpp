@@ -39,10 +39,13 @@ TEST(DiskFreeSpace, ErrorsAreNegative) {
     EXPECT_LT(corGetDiskFreeSpace(huge.c_str()), 0.0);
 }
 
-// A small disk that really fills up: a tmpfs mounted as T: (see the
-// platform notes); skipped where it is not set up.
+// A small disk that really fills up, skipped where it is not set up. As root,
+// after the harness started: mount -t tmpfs -o size=300k tmpfs DIR;
+// ln -s DIR $WINEPREFIX/dosdevices/t:  (unmount it afterwards).
 TEST(DiskFreeSpace, FollowsASmallDiskAsItFills) {
-    if (GetDriveTypeA("T:\\") == DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "no small disk mounted as T:";
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExA("T:\\", &available, &total, &free) || total.QuadPart > 4 * 1024 * 1024)
+        GTEST_SKIP() << "no small disk mounted as T:";
     double before = corGetDiskFreeSpace("T:");
     ASSERT_GT(before, 0.0);
     const char* file = "T:\\corcomm_fill.bin";
