@@ -27,6 +27,7 @@ TEST(DiskFreeSpace, OfTheSystemDriveMatchesTheSystem) {
     expectNear(expected, corGetDiskFreeSpace(drive));
     expectNear(expected, corGetDiskFreeSpace("C:\\"));
     expectNear(expected, corGetDiskFreeSpace(windows));
+    expectNear(expected, corGetDiskFreeSpace("\\\\?\\C:"));
 }
 
 TEST(DiskFreeSpace, ErrorsAreNegative) {

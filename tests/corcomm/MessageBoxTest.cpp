@@ -199,6 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PendingCase{"No capture device found.", 5000, "No capture device found."},
                       PendingCase{nullptr, 2003, sharedString(2003)},
                       PendingCase{"", 4000, sharedString(4000)},
+                      // Shown without the path it was meant to name.
+                      PendingCase{nullptr, 4008, "Cannot create the file."},
+                      PendingCase{nullptr, 4027, "Cannot read the file. It may have been moved or deleted."},
+                      // A recorded text is never taken for a format.
+                      PendingCase{"100% of \"%s\" lost", 4008, "100% of \"%s\" lost"},
                       PendingCase{nullptr, 5000, "An unexpected error occurred (error code 5000)."},
                       PendingCase{"", 40801, "An unexpected error occurred (error code 40801)."},
                       PendingCase{nullptr, -7, "An unexpected error occurred (error code -7)."}));
