@@ -44,46 +44,51 @@ TEST(AppIni, TooSmallBufferIsRefusedNotOverrun) {
     EXPECT_EQ(0, corGetAppIni(ini, 0));
 }
 
-struct FolderCase {
-    int perUser;
-    int csidl;
-};
-
-void PrintTo(const FolderCase& c, std::ostream* os) {
-    *os << (c.perUser ? "per user" : "all users");
+std::string suiteFolder(int csidl) {
+    return systemFolder(csidl) + "\\Korvane Systems\\";
 }
 
-class AppDataFolder : public ::testing::TestWithParam<FolderCase> {};
-
-TEST_P(AppDataFolder, IsTheSuitesFolderBelowAppData) {
-    std::string expected = systemFolder(GetParam().csidl);
-    ASSERT_FALSE(expected.empty());
-    expected += "\\Korvane Systems\\";
-    // Asking without create does not make it (other tests may keep files in
-    // it, then it stays).
-    bool removed = RemoveDirectoryA(expected.c_str()) != 0;
+TEST(AppDataFolder, PerUserIsTheSuitesFolderBelowTheUsersAppData) {
+    // Other tests keep their settings here: this one never removes it.
     char folder[260];
-    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 0, GetParam().perUser));
-    EXPECT_EQ(expected, folder);
-    if (removed) {
-        EXPECT_FALSE(isFolder(folder));
-    }
-
-    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 1, GetParam().perUser));
-    EXPECT_EQ(expected, folder);
+    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 1, 1));
+    EXPECT_EQ(suiteFolder(CSIDL_APPDATA), folder);
     EXPECT_TRUE(isFolder(folder));
-    // Already there is fine too.
-    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 1, GetParam().perUser));
-    // A settings file can be joined to it.
+    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 0, 1));
+    EXPECT_EQ(suiteFolder(CSIDL_APPDATA), folder);
+    // A settings file is joined to it.
     std::string ini = std::string(folder) + "corcomm_tests.ini";
     ASSERT_TRUE(WritePrivateProfileStringA("BGM_INFO", "FadeInTime", "1500", ini.c_str()));
     EXPECT_EQ(1500u, GetPrivateProfileIntA("BGM_INFO", "FadeInTime", 1000, ini.c_str()));
     DeleteFileA(ini.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scopes, AppDataFolder,
-                         ::testing::Values(FolderCase{1, CSIDL_APPDATA},
-                                           FolderCase{0, CSIDL_COMMON_APPDATA}));
+// The all-users folder is this test's alone, so it may take it away.
+TEST(AppDataFolder, AllUsersIsCreatedOnlyWhenAskedAndFailsWhenBlocked) {
+    const std::string expected = suiteFolder(CSIDL_COMMON_APPDATA);
+    RemoveDirectoryA(expected.c_str());
+    ASSERT_FALSE(isFolder(expected));
+    char folder[260];
+    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 0, 0));
+    EXPECT_EQ(expected, folder);
+    EXPECT_FALSE(isFolder(expected));
+
+    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 1, 0));
+    EXPECT_EQ(expected, folder);
+    EXPECT_TRUE(isFolder(expected));
+    EXPECT_NE(0, corGetAppDataFolder(folder, sizeof folder, 1, 0)) << "already there";
+
+    // A file where the folder should be: it cannot be made.
+    ASSERT_TRUE(RemoveDirectoryA(expected.c_str()));
+    std::string blocker = expected.substr(0, expected.size() - 1);
+    HANDLE file = CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    memset(folder, 'x', sizeof folder);
+    EXPECT_EQ(0, corGetAppDataFolder(folder, sizeof folder, 1, 0));
+    EXPECT_STREQ("", folder);
+    DeleteFileA(blocker.c_str());
+}
 
 TEST(AppDataFolderLimits, TooSmallBufferIsRefusedNotOverrun) {
     char folder[300];
