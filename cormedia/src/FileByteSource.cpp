@@ -1,0 +1,36 @@
+#include "FileByteSource.h"
+
+namespace cormedia {
+
+bool FileByteSource::open(const std::string& path) {
+    m_file.reset(CreateFileA(path.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!m_file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(m_file.get(), &size)) {
+        m_file.reset();
+        return false;
+    }
+    m_size = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+bool FileByteSource::read(uint64_t offset, void* buffer, size_t n) {
+    if (!m_file || offset > m_size || n > m_size - offset) return false;
+    auto* p = static_cast<uint8_t*>(buffer);
+    while (n) {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD want = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+        DWORD got = 0;
+        if (!ReadFile(m_file.get(), p, want, &got, &at) || got == 0) return false;
+        p += got;
+        offset += got;
+        n -= got;
+    }
+    return true;
+}
+
+} // namespace cormedia

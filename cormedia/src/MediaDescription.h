@@ -1,0 +1,48 @@
+// What the library learnt about one file: the object behind a filled
+// VIDDATA, shared by the decoding sessions started from it.
+#pragma once
+#include "WaveFormat.h"
+#include <cstdint>
+#include <string>
+
+namespace cormedia {
+
+enum class Container { Wav, Mpeg, Avi };
+
+struct MediaDescription {
+    std::string path;
+    Container container = Container::Wav;
+    uint32_t formatId = 0;
+    uint32_t signature = 0;
+
+    bool hasAudio = false;
+    WaveFormat stored;      // the audio as stored
+    WaveFormat decoded;     // linear PCM that a plain decoding session delivers
+    bool decodable = false; // a decoder for `stored` exists here
+    uint64_t totalFrames = 0;
+    uint64_t dataOffset = 0; // WAV data chunk or first MPEG frame
+    uint64_t dataBytes = 0;
+    bool recovered = false; // WAV sizes were 0 (writer died): read to the end
+
+    // MPEG audio
+    uint32_t mpegLayer = 0, mpegBitrate = 0, mpegFrames = 0, mpegFrameBytes = 0;
+    uint32_t mpegSkipStart = 0; // encoder delay the decoder must drop
+
+    // AVI
+    bool hasVideo = false;
+    bool videoDecodable = false;
+    uint32_t videoFrames = 0, width = 0, height = 0;
+    uint32_t videoFourcc = 0; // handler, or compression when it names none
+    double fps = 0;
+    std::string videoCodecName;
+    int audioStream = -1; // index among the AVI's audio streams
+
+    std::string streamsText() const;    // selector 0 of misc data 103
+    std::string videoCodecText() const; // selector -1
+    std::string audioText() const;
+    double seconds() const { return decoded.rate ? double(totalFrames) / decoded.rate : 0; }
+};
+
+std::string fourccText(uint32_t fcc);
+
+} // namespace cormedia
