@@ -92,9 +92,11 @@ CORCOMM_API int __cdecl corSplitPathname(LPCSTR path, LPSTR folder, LPSTR drive)
 // corSplitPathname (or any folder on it); negative on error.
 CORCOMM_API double __cdecl corGetDiskFreeSpace(LPCSTR drive);
 
-// The application's ini file: the host executable's path with its extension
-// replaced by ".ini". Non-zero on success; 0 (and an empty buffer) when it
-// does not fit in size bytes.
+// The application's ini file name, to be joined to corGetAppDataFolder's
+// folder. The buffer may propose a bare name on input (e.g. "DSKAUTH.ini"),
+// which is kept; otherwise the host executable's name with ".ini". A proposal
+// that is a path is ignored. Non-zero on success; 0 (and an empty buffer)
+// when it does not fit in size bytes.
 CORCOMM_API int __cdecl corGetAppIni(LPSTR buffer, int size);
 // The suite's application-data folder ("<AppData>\Korvane Systems\") with a
 // trailing backslash. create: make it when missing (0 when that fails);

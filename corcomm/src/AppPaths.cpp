@@ -13,18 +13,30 @@ bool isFolder(const std::string& path) {
 }
 } // namespace
 
-bool AppPaths::appIni(std::string& path) {
-    path.clear();
-    std::vector<char> name(32768);
-    DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0 || length >= name.size()) return false;
-    path.assign(name.data(), length);
+bool AppPaths::appIni(const std::string& proposed, std::string& name) {
+    name.clear();
+    // The name is joined to the application-data folder, so only a bare file
+    // name may come back: never a path that leaves that folder.
+    auto bare = [](const std::string& n) {
+        if (n.empty() || n == "." || n == "..") return false;
+        for (char c : n)
+            if (PathName::isSeparator(c) || c == ':') return false;
+        return true;
+    };
+    if (bare(proposed)) {
+        name = proposed;
+        return true;
+    }
+    std::vector<char> path(32768);
+    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return false;
     size_t fileStart = 0;
-    for (size_t i = 0; i < path.size(); ++i)
+    for (size_t i = 0; i < length; ++i)
         if (PathName::isSeparator(path[i])) fileStart = i + 1;
-    size_t dot = path.rfind('.');
-    if (dot != std::string::npos && dot >= fileStart) path.erase(dot);
-    path += ".ini";
+    name.assign(path.data() + fileStart, length - fileStart);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    name += ".ini";
     return true;
 }
 

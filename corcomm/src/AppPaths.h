@@ -4,8 +4,10 @@
 
 class AppPaths {
 public:
-    // The host executable's path with ".ini" in place of its extension.
-    static bool appIni(std::string& path);
+    // The application's ini file name, to be joined to appDataFolder: the
+    // caller's proposal when it is a bare file name, else the host
+    // executable's name with ".ini" in place of its extension.
+    static bool appIni(const std::string& proposed, std::string& name);
     // "<AppData>\Korvane Systems\"; created with its parents when asked.
     static bool appDataFolder(bool create, bool perUser, std::string& folder);
 };

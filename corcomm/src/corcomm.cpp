@@ -9,6 +9,7 @@
 #include "SharedStrings.h"
 #include "SuiteMessageBox.h"
 #include "TextBuffer.h"
+#include <cstring>
 
 static_assert(sizeof(CORMSGBOXREQ) == 44, "the request is eleven 32-bit words");
 
@@ -103,7 +104,9 @@ CORCOMM_API int __cdecl corGetAppIni(LPSTR buffer, int size) {
     TextBuffer out(buffer, size);
     try {
         std::string path;
-        if (!out.usable() || !AppPaths::appIni(path)) {
+        std::string proposed;
+        if (out.usable()) proposed.assign(buffer, strnlen(buffer, static_cast<size_t>(size)));
+        if (!out.usable() || !AppPaths::appIni(proposed, path)) {
             out.clear();
             return 0;
         }

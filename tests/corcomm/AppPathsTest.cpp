@@ -23,15 +23,30 @@ bool guardIntact(const char* bytes, size_t from, size_t to) {
     return true;
 }
 
-TEST(AppIni, IsTheHostsPathWithIni) {
+TEST(AppIni, IsABareNameForTheAppDataFolder) {
     char exe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string expected(exe);
-    ASSERT_EQ(".exe", expected.substr(expected.size() - 4));
-    expected.replace(expected.size() - 4, 4, ".ini");
-    char ini[260];
-    EXPECT_NE(0, corGetAppIni(ini, sizeof ini));
-    EXPECT_EQ(expected, ini);
+    std::string host(exe);
+    host = host.substr(host.find_last_of('\\') + 1);
+    ASSERT_EQ(".exe", host.substr(host.size() - 4));
+    host.replace(host.size() - 4, 4, ".ini");
+    const struct {
+        const char* proposed;
+        std::string expected;
+    } cases[] = {
+        {"DSKAUTH.ini", "DSKAUTH.ini"},
+        {"", host},
+        {"..\\..\\evil.ini", host},
+        {"C:\\Windows\\win.ini", host},
+        {"D:x.ini", host},
+        {"..", host},
+    };
+    for (const auto& c : cases) {
+        char ini[260] = {};
+        lstrcpynA(ini, c.proposed, sizeof ini);
+        EXPECT_NE(0, corGetAppIni(ini, sizeof ini)) << c.proposed;
+        EXPECT_EQ(c.expected, ini) << c.proposed;
+    }
 }
 
 TEST(AppIni, TooSmallBufferIsRefusedNotOverrun) {
