@@ -1,0 +1,84 @@
+// Melvox's start-up and shut-down, and the module-wide state they keep.
+#include "ModuleState.h"
+#include "MelvoxModule.h"
+#include "ModuleFolder.h"
+#include "ModuleHooks.h"
+#include "afx.h"
+
+HINSTANCE g_hMelvoxRC = nullptr;
+HINSTANCE g_hMsimg32 = nullptr;
+
+namespace {
+AFX_EXTENSION_MODULE s_extensionModule = {};
+char s_szModuleImageFolder[MVX_IMAGE_FOLDER_SIZE] = {};
+
+// The folder of the module's own file plus "bitmap\". A path that does not fit
+// the buffer comes back cut short, and its folder would be a wrong one: such a
+// module gets no image folder at all.
+void fnFindModuleImageFolder(HINSTANCE hModule) {
+    s_szModuleImageFolder[0] = '\0';
+    char path[1024] = {};
+    DWORD length = GetModuleFileNameA(hModule, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return;
+    char folder[sizeof path] = {};
+    if (!fnGetModuleFolder(path, folder, sizeof folder)) return;
+    fnAppendFolder(folder, "bitmap\\", s_szModuleImageFolder, sizeof s_szModuleImageFolder);
+}
+
+BOOL fnStartup(HINSTANCE hModule) {
+    if (!AfxInitExtensionModule(s_extensionModule, hModule)) return FALSE;
+    try {
+        // Joins Melvox's string table and classes to the class library's chains.
+        new CDynLinkLibrary(s_extensionModule);
+    } catch (...) {
+        AfxTermExtensionModule(s_extensionModule);
+        return FALSE;
+    }
+    fnModuleRegisterWindowClasses();
+    // Already mapped through the import of ulfnGetMELVOXRCInst; this only
+    // counts the reference that shut-down gives back.
+    g_hMelvoxRC = LoadLibraryA("MelvoxRC.dll");
+    g_hMsimg32 = LoadLibraryA("Msimg32.dll");
+    fnFindModuleImageFolder(hModule);
+    fnModuleCreateDrawingObjects();
+    return TRUE;
+}
+
+// When the process ends, other modules may already be gone: leave the
+// libraries and GDI objects to the system then.
+void fnShutdown(bool processEnding) {
+    AfxTermExtensionModule(s_extensionModule);
+    if (processEnding) return;
+    if (g_hMsimg32) FreeLibrary(g_hMsimg32);
+    g_hMsimg32 = nullptr;
+    if (g_hMelvoxRC) FreeLibrary(g_hMelvoxRC);
+    g_hMelvoxRC = nullptr;
+    fnModuleFreeDrawingObjects();
+}
+} // namespace
+
+const char* fnGetModuleImageFolder() {
+    return s_szModuleImageFolder;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID reserved) {
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        return fnStartup(hModule);
+    case DLL_PROCESS_DETACH:
+        fnShutdown(reserved != nullptr);
+        return TRUE;
+    default:
+        return TRUE;
+    }
+}
+
+extern "C" LPCSTR __cdecl ufnGetModuleImageFolder(void) {
+    return s_szModuleImageFolder;
+}
+extern "C" HINSTANCE __cdecl ufnGetResourceModule(void) {
+    return g_hMelvoxRC;
+}
+extern "C" HINSTANCE __cdecl ufnGetMsimg32Module(void) {
+    return g_hMsimg32;
+}
