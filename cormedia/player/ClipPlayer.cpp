@@ -1,0 +1,179 @@
+#include "ClipPlayer.h"
+#include <algorithm>
+
+namespace cormedia::player {
+
+namespace {
+
+constexpr uint32_t kBufferMs = 60;
+// A request to play from within this much of where a pause left off is a
+// resume: the host's own copy of the position lags by a poll or so.
+constexpr uint32_t kResumeToleranceMs = 150;
+// When every buffer is back but the device's clock has not quite reached
+// the last frame, the range counts as finished after this long.
+constexpr DWORD kDrainGraceMs = 750;
+
+} // namespace
+
+std::unique_ptr<ClipPlayer> ClipPlayer::create(const char* path) {
+    std::unique_ptr<ClipPlayer> p(new ClipPlayer);
+    if (!p->m_pcm.open(path)) return nullptr;
+    p->m_bufferEvent.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    if (!p->m_bufferEvent) return nullptr;
+    const WAVEFORMATEX& f = p->m_pcm.format();
+    const uint32_t frames = std::max<uint32_t>(1, f.nSamplesPerSec * kBufferMs / 1000);
+    if (!p->m_out.open(f, p->m_bufferEvent.get(), frames)) return nullptr;
+    p->m_refill = std::thread(&ClipPlayer::run, p.get());
+    return p;
+}
+
+ClipPlayer::~ClipPlayer() {
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_quit = true;
+    }
+    if (m_refill.joinable()) {
+        SetEvent(m_bufferEvent.get());
+        m_refill.join();
+    }
+}
+
+uint32_t ClipPlayer::msToTicks(uint32_t ms) const {
+    return uint32_t(uint64_t(ms) * m_pcm.format().nSamplesPerSec / 1000);
+}
+
+int ClipPlayer::setFadeIn(uint32_t lengthMs, uint32_t startTick) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_pendingFades.setFadeIn(startTick, msToTicks(lengthMs));
+    return 1;
+}
+
+int ClipPlayer::setFadeOut(uint32_t lengthMs, uint32_t endTick) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_pendingFades.setFadeOut(endTick, msToTicks(lengthMs));
+    return 1;
+}
+
+int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
+    std::lock_guard<std::mutex> g(m_lock);
+    const FadeEnvelope fades = m_pendingFades;
+    m_pendingFades = FadeEnvelope();
+    last = std::min(last, m_pcm.totalFrames());
+    start = std::max(start, first);
+    if (first >= last || start >= last) return 0;
+
+    if (m_state == State::Paused && first == m_first && last == m_last) {
+        const uint32_t tolerance = msToTicks(kResumeToleranceMs) + m_pausedTick / 200;
+        const uint32_t gap = start > m_pausedTick ? start - m_pausedTick : m_pausedTick - start;
+        if (gap <= tolerance) {
+            m_fades = fades;
+            m_out.restart();
+            m_state = State::Playing;
+            m_idleSeen = false;
+            SetEvent(m_bufferEvent.get());
+            return 1;
+        }
+    }
+
+    m_out.reset();
+    m_out.restart(); // a reset leaves a paused device paused
+    m_first = first;
+    m_last = last;
+    m_segmentStart = m_cursor = start;
+    m_end = last;
+    m_written = 0;
+    m_idleSeen = false;
+    m_fades = fades;
+    m_state = State::Playing;
+    refillLocked();
+    if (m_written == 0) {
+        m_state = State::Stopped;
+        return 0;
+    }
+    SetEvent(m_bufferEvent.get());
+    return 1;
+}
+
+int ClipPlayer::stop() {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_out.reset();
+    m_state = State::Stopped;
+    m_pendingFades = FadeEnvelope();
+    return 1;
+}
+
+int ClipPlayer::pause() {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (m_state == State::Paused) return 1;
+    if (m_state != State::Playing) return 0;
+    m_out.pause();
+    m_pausedTick = heardTickLocked();
+    m_state = State::Paused;
+    return 1;
+}
+
+int ClipPlayer::position(DWORD* tick) {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (m_state == State::Playing && drainedLocked()) m_state = State::Finished;
+    if (m_state != State::Playing && m_state != State::Paused) {
+        *tick = 0;
+        return 0;
+    }
+    *tick = heardTickLocked();
+    return 1;
+}
+
+uint32_t ClipPlayer::heardTickLocked() const {
+    if (m_state == State::Paused) return m_pausedTick;
+    return m_segmentStart + std::min(m_out.playedFrames(), m_written);
+}
+
+// Decodes into every returned buffer and queues it, in tick order.
+void ClipPlayer::refillLocked() {
+    const uint32_t channels = m_pcm.format().nChannels;
+    while (m_cursor < m_end) {
+        const int b = m_out.idleBuffer();
+        if (b < 0) return;
+        const uint32_t n = std::min(m_out.framesPerBuffer(), m_end - m_cursor);
+        int16_t* data = m_out.data(b);
+        // A decoding or device error ends the range where it happened.
+        if (!m_pcm.read(m_cursor, n, data)) {
+            m_end = m_cursor;
+            return;
+        }
+        m_fades.apply(data, n, channels, m_cursor);
+        if (!m_out.write(b, n)) {
+            m_end = m_cursor;
+            return;
+        }
+        m_cursor += n;
+        m_written += n;
+    }
+}
+
+bool ClipPlayer::drainedLocked() {
+    if (m_cursor < m_end || !m_out.allIdle()) {
+        m_idleSeen = false;
+        return false;
+    }
+    if (m_out.playedFrames() >= m_written) return true;
+    const DWORD now = GetTickCount();
+    if (!m_idleSeen) {
+        m_idleSeen = true;
+        m_idleSince = now;
+    }
+    return now - m_idleSince >= kDrainGraceMs;
+}
+
+void ClipPlayer::run() {
+    for (;;) {
+        // The timeout only guards against a signal lost to a reset.
+        WaitForSingleObject(m_bufferEvent.get(), 50);
+        std::lock_guard<std::mutex> g(m_lock);
+        if (m_quit) return;
+        if (m_state == State::Playing || m_state == State::Paused) refillLocked();
+        if (m_state == State::Playing && drainedLocked()) m_state = State::Finished;
+    }
+}
+
+} // namespace cormedia::player

@@ -1,0 +1,75 @@
+#include "WaveOutDevice.h"
+
+namespace cormedia::player {
+
+WaveOutDevice::~WaveOutDevice() {
+    if (!m_out) return;
+    // Headers must be back and unprepared before the device may close.
+    waveOutReset(m_out.get());
+    for (int i = 0; i < kBuffers; ++i)
+        if (m_prepared[i]) waveOutUnprepareHeader(m_out.get(), &m_headers[i], sizeof(WAVEHDR));
+}
+
+bool WaveOutDevice::open(const WAVEFORMATEX& format, HANDLE doneEvent, uint32_t framesPerBuffer) {
+    HWAVEOUT out = nullptr;
+    if (waveOutOpen(&out, WAVE_MAPPER, &format, DWORD_PTR(doneEvent), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR)
+        return false;
+    m_out.reset(out);
+    m_framesPerBuffer = framesPerBuffer;
+    m_channels = format.nChannels;
+    m_blockAlign = format.nBlockAlign;
+    m_samples.assign(size_t(kBuffers) * framesPerBuffer * m_channels, 0);
+    for (int i = 0; i < kBuffers; ++i) {
+        WAVEHDR& h = m_headers[i];
+        h.lpData = reinterpret_cast<LPSTR>(data(i));
+        h.dwBufferLength = framesPerBuffer * m_blockAlign;
+        if (waveOutPrepareHeader(m_out.get(), &h, sizeof h) != MMSYSERR_NOERROR) return false;
+        m_prepared[i] = true;
+        // A prepared header that was never written counts as returned.
+        h.dwFlags |= WHDR_DONE;
+    }
+    return true;
+}
+
+int WaveOutDevice::idleBuffer() const {
+    for (int i = 0; i < kBuffers; ++i)
+        if (m_headers[i].dwFlags & WHDR_DONE) return i;
+    return -1;
+}
+
+int WaveOutDevice::queuedCount() const {
+    int n = 0;
+    for (const WAVEHDR& h : m_headers)
+        if (!(h.dwFlags & WHDR_DONE)) ++n;
+    return n;
+}
+
+bool WaveOutDevice::write(int buffer, uint32_t frames) {
+    WAVEHDR& h = m_headers[buffer];
+    h.dwBufferLength = frames * m_blockAlign;
+    h.dwFlags &= ~WHDR_DONE;
+    if (waveOutWrite(m_out.get(), &h, sizeof h) == MMSYSERR_NOERROR) return true;
+    h.dwFlags |= WHDR_DONE;
+    return false;
+}
+
+uint32_t WaveOutDevice::playedFrames() const {
+    MMTIME t{};
+    t.wType = TIME_SAMPLES;
+    if (waveOutGetPosition(m_out.get(), &t, sizeof t) != MMSYSERR_NOERROR) return 0;
+    if (t.wType == TIME_SAMPLES) return t.u.sample;
+    if (t.wType == TIME_BYTES) return t.u.cb / m_blockAlign;
+    return 0;
+}
+
+void WaveOutDevice::reset() {
+    waveOutReset(m_out.get());
+}
+void WaveOutDevice::pause() {
+    waveOutPause(m_out.get());
+}
+void WaveOutDevice::restart() {
+    waveOutRestart(m_out.get());
+}
+
+} // namespace cormedia::player

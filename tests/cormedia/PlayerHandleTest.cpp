@@ -1,0 +1,128 @@
+// The player's exports with no player behind them, and files it cannot play.
+#include "MediaFixtures.h"
+#include "MediaRecord.h"
+#include <gtest/gtest.h>
+
+using namespace mediatest;
+
+namespace {
+
+struct NullCase {
+    const char* name;
+    int action;
+    DWORD_PTR v2, v3;
+};
+
+class PlayerWithoutHandle : public ::testing::TestWithParam<NullCase> {};
+
+TEST_P(PlayerWithoutHandle, IsHarmless) {
+    const NullCase& c = GetParam();
+    VIDDATA info{};
+    info.dwSize = sizeof info;
+    DWORD word = 1234;
+    const DWORD_PTR v1 = c.action == CORMEDIA_PLAY_POSITION ? DWORD_PTR(&word) : 1000;
+    EXPECT_EQ(0, corMediaPlayAction(&info, c.action, v1, c.v2, c.v3, nullptr));
+    EXPECT_EQ(c.action == CORMEDIA_PLAY_POSITION ? 0u : 1234u, word);
+    EXPECT_EQ(0, corMediaPlayAction(nullptr, c.action, v1, c.v2, c.v3, nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayerWithoutHandle,
+                         ::testing::Values(NullCase{"Play", CORMEDIA_PLAY_RANGE, 44100, 0},
+                                           NullCase{"Stop", CORMEDIA_PLAY_STOP, 0, 0},
+                                           NullCase{"Pause", CORMEDIA_PLAY_PAUSE, 0, 0},
+                                           NullCase{"Position", CORMEDIA_PLAY_POSITION, 0, 0},
+                                           NullCase{"FadeOut", CORMEDIA_PLAY_FADEOUT, 44100, 0},
+                                           NullCase{"FadeIn", CORMEDIA_PLAY_FADEIN, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerEnd, OfNoPlayerOrAnEndedOneIsHarmless) {
+    VIDDATA info{};
+    EXPECT_EQ(0, corMediaPlayEnd(&info, nullptr));
+    EXPECT_EQ(0, corMediaPlayEnd(nullptr, nullptr));
+
+    const std::string path = makeWav(tempPath("player_short.wav"), 1, 22050, 16, 22050, sine(440, 22050, 16));
+    MediaRecord m(path);
+    ASSERT_GT(m.result, 0);
+    void* h = nullptr;
+    ASSERT_NE(0, corMediaPlayBeginEx(&m.v, nullptr, nullptr, &h, 0x44));
+    ASSERT_NE(nullptr, h);
+    EXPECT_NE(0, corMediaPlayEnd(&m.v, h));
+    // The host's copy of the handle is stale now.
+    DWORD t = 1234;
+    EXPECT_EQ(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_POSITION, DWORD_PTR(&t), 0, 0, h));
+    EXPECT_EQ(0u, t);
+    EXPECT_EQ(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_RANGE, 0, 22050, 0, h));
+    EXPECT_EQ(0, corMediaPlayEnd(&m.v, h));
+}
+
+TEST(PlayerEnd, WhilePlayingOrPausedStopsAndFrees) {
+    const std::string path =
+        makeWav(tempPath("player_long.wav"), 2, 48000, 16, 48000 * 5, sine(440, 48000, 16));
+    for (bool pause : {false, true}) {
+        MediaRecord m(path);
+        void* h = nullptr;
+        ASSERT_NE(0, corMediaPlayBeginEx(&m.v, nullptr, nullptr, &h, 0x44));
+        ASSERT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_RANGE, 0, 48000 * 5, 0, h));
+        Sleep(150);
+        if (pause) {
+            EXPECT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_PAUSE, 0, 0, 0, h));
+        }
+        EXPECT_NE(0, corMediaPlayEnd(&m.v, h));
+    }
+}
+
+struct BadFile {
+    const char* name;
+    std::vector<uint8_t> bytes; // empty: no file at all
+};
+
+class PlayerBeginFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(PlayerBeginFile, FailsForAFileItCannotDecode) {
+    const BadFile& c = GetParam();
+    const std::string path = tempPath(std::string("player_bad_") + c.name + ".wav");
+    DeleteFileA(path.c_str());
+    if (!c.bytes.empty()) {
+        ASSERT_TRUE(writeFile(path, c.bytes));
+    }
+    VIDDATA info{};
+    info.dwSize = sizeof info;
+    lstrcpynA(info.szPath, path.c_str(), sizeof info.szPath);
+    corMediaGetFileInfo(&info); // the host may or may not have learnt anything
+    void* h = reinterpret_cast<void*>(1);
+    EXPECT_EQ(0, corMediaPlayBeginEx(&info, nullptr, nullptr, &h, 0x44));
+    EXPECT_EQ(nullptr, h);
+    corMediaFreeFileInfo(&info);
+}
+
+std::vector<uint8_t> textBytes() {
+    const char* s = "this is not a sound file at all, only some words";
+    return std::vector<uint8_t>(s, s + strlen(s));
+}
+
+std::vector<uint8_t> unknownCodec() {
+    WavBytes w;
+    w.fmt = fmtChunk(0x1234, 2, 44100, 16, 4, 0);
+    w.data.assign(44100, 0);
+    return w.build();
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayerBeginFile,
+                         ::testing::Values(BadFile{"Missing", {}}, BadFile{"Text", textBytes()},
+                                           BadFile{"UnknownCodec", unknownCodec()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerBegin, RefusesMissingArguments) {
+    const std::string path = makeWav(tempPath("player_args.wav"), 1, 22050, 16, 2205, sine(440, 22050, 16));
+    MediaRecord m(path);
+    EXPECT_EQ(0, corMediaPlayBeginEx(&m.v, nullptr, nullptr, nullptr, 0x44));
+    void* h = reinterpret_cast<void*>(1);
+    EXPECT_EQ(0, corMediaPlayBeginEx(nullptr, nullptr, nullptr, &h, 0x44));
+    EXPECT_EQ(nullptr, h);
+    // A path that fills its 260 bytes without an end is no path.
+    VIDDATA full = m.v;
+    memset(full.szPath, 'a', sizeof full.szPath);
+    EXPECT_EQ(0, corMediaPlayBeginEx(&full, nullptr, nullptr, &h, 0x44));
+}
+
+} // namespace
