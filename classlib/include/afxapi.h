@@ -4,6 +4,7 @@
 #define STRICT
 #endif
 #include <windows.h>
+#include <commctrl.h>
 
 #ifdef CLASSLIB_BUILD
 #define CLASSLIB_API __declspec(dllexport)
