@@ -177,6 +177,7 @@ int CuAudioFile::fnIsReadable() {
 }
 
 int CuAudioFile::fnGetWFMEX(tWAVEFORMATEX* pwfx) {
+    if (!pwfx) return 0;
     std::memcpy(pwfx, &m_wfx, sizeof m_wfx);
     return 1;
 }

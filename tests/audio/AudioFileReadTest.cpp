@@ -2,6 +2,7 @@
 // reports, the two decoding roads, the accessors and the path limit.
 #include <gtest/gtest.h>
 #include "CuAudioFile.h"
+#include "ModalDriver.h"
 #include "UnixCommand.h"
 #include "WavBytes.h"
 #include <string>
@@ -46,13 +47,27 @@ const GUID kPcm = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x
 
 } // namespace
 
+// Each test process works in a folder of its own, so cases run side by side
+// never read a fixture while another process rewrites it.
 class AudioFileRead : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        char cwd[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, cwd);
+        s_parent = cwd;
+        const std::string folder = "read_" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder.c_str(), nullptr);
+        SetCurrentDirectoryA(folder.c_str());
         for (const Fixture* f : {&kStereo, &kMono, &kExtStereo, &kSix})
             writeFixture(*f);
     }
+    static void TearDownTestSuite() {
+        SetCurrentDirectoryA(s_parent.c_str());
+        runUnix("rm -rf read_" + std::to_string(GetCurrentProcessId()));
+    }
+    static std::string s_parent;
 };
+std::string AudioFileRead::s_parent;
 
 TEST_F(AudioFileRead, PlainPcmFileDescribesItself) {
     CuAudioFile file;
@@ -269,8 +284,23 @@ TEST_F(AudioFileRead, CopySharesTheOpenRecord) {
     CuAudioFile assigned;
     assigned = source;
     EXPECT_EQ(assigned.fnGetTotalSample(), kSix.frames);
-    // Forget the shared attachment in the copies; the source frees it.
-    memset(copy.fnGetVidData(), 0, sizeof(VIDDATA));
-    memset(assigned.fnGetVidData(), 0, sizeof(VIDDATA));
+    // The source frees the shared record; the library ignores the copies'
+    // later frees of it.
     EXPECT_EQ(source.fnClose(), 1);
+    EXPECT_EQ(copy.fnReadAudioBegin(&h, nullptr, nullptr, 0), 0) << "the copy's record is gone with it";
+}
+
+// The library's information box about the open file, answered as a user would.
+TEST_F(AudioFileRead, ShowInfoRunsTheLibrarysBox) {
+    CuAudioFile file;
+    EXPECT_EQ(file.fnShowInfo(nullptr), -1) << "nothing to show while closed";
+    ASSERT_EQ(file.fnOpen(kStereo.file, 1, nullptr), 1);
+    std::string title;
+    testsupport::ModalDriver driver("#32770", [&](HWND box) {
+        title = testsupport::windowText(box);
+        testsupport::pressButton(box, IDOK);
+    });
+    EXPECT_EQ(file.fnShowInfo(nullptr), IDOK);
+    EXPECT_TRUE(driver.fired());
+    EXPECT_EQ(title, std::string("File Information - ") + kStereo.file);
 }
