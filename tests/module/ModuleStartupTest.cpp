@@ -91,7 +91,7 @@ public:
             } while (FindNextFileA(find, &fd));
             FindClose(find);
         }
-        fnCopy(bin + "module_probe.exe", "module_probe.exe");
+        fnCopy(bin + "module_probe.exe", exeName().c_str());
     }
     ~ProbeFolder() {
         for (const std::string& f : m_files)
@@ -104,13 +104,16 @@ public:
     ProbeFolder& operator=(const ProbeFolder&) = delete;
 
     const std::string& folder() const { return m_folder; }
+    // Named after this process, so that a per-program setting for it reaches
+    // no probe of a test running beside this one.
+    static std::string exeName() { return "module_probe_" + std::to_string(GetCurrentProcessId()) + ".exe"; }
     std::string report() const { return m_folder + "report.txt"; }
 
     // Runs the probe and reads its report; empty when it did not run. With a
     // path, the probe loads that Melvox.dll instead of its neighbour.
     std::map<std::string, std::string> run(const std::string& melvoxPath = "") const {
         std::map<std::string, std::string> values;
-        std::string command = "\"" + m_folder + "module_probe.exe\" \"" + report() + "\"";
+        std::string command = "\"" + m_folder + exeName() + "\" \"" + report() + "\"";
         if (!melvoxPath.empty()) command += " \"" + melvoxPath + "\"";
         STARTUPINFOA si = {};
         si.cb = sizeof si;
@@ -146,26 +149,28 @@ private:
 };
 
 // Wine's own per-program switch that makes a DLL unavailable, as if it were
-// not on the system: the loader refuses it for that program only.
+// not on the system: the loader refuses it for the probe only.
 class Msimg32Disabled {
 public:
-    Msimg32Disabled() {
+    Msimg32Disabled()
+        : m_program("Software\\Wine\\AppDefaults\\" + ProbeFolder::exeName()),
+          m_overrides(m_program + "\\DllOverrides") {
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
-            0) {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, m_overrides.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) == 0) {
             RegSetValueExA(key, "msimg32", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
             RegCloseKey(key);
         }
     }
     ~Msimg32Disabled() {
-        RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
-        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\module_probe.exe");
+        RegDeleteKeyA(HKEY_CURRENT_USER, m_overrides.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, m_program.c_str());
     }
     Msimg32Disabled(const Msimg32Disabled&) = delete;
     Msimg32Disabled& operator=(const Msimg32Disabled&) = delete;
 
 private:
-    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\module_probe.exe\\DllOverrides";
+    std::string m_program, m_overrides;
 };
 
 TEST(ModuleStartup, LoadsAndWorksWithoutMsimg32) {
