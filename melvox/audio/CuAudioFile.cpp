@@ -129,9 +129,15 @@ int CuAudioFile::fnClose() {
 int CuAudioFile::fnWriteData(void* pData, unsigned long cbData) {
     // mmioWrite counts in LONG: a larger count would read as an error that
     // matches its own negative value.
-    const bool written = cbData <= LONG_MAX &&
-                         mmioWrite(m_hmmio, static_cast<const char*>(pData), static_cast<LONG>(cbData)) ==
-                             static_cast<LONG>(cbData);
+    bool written = false;
+    if (m_hmmio && cbData <= LONG_MAX) {
+        const LONG start = mmioSeek(m_hmmio, 0, SEEK_CUR);
+        written = mmioWrite(m_hmmio, static_cast<const char*>(pData), static_cast<LONG>(cbData)) ==
+                  static_cast<LONG>(cbData);
+        // A part of a block would shift every later sample frame: the next
+        // write starts where this one did, and the sizes count whole writes.
+        if (!written && start != -1) mmioSeek(m_hmmio, start, SEEK_SET);
+    }
     if (!written) {
         corSetDllErrInfo(nullptr, kErrFileWrite, kSeverityError, kModuleAudioFile, kFuncWriteData, 1);
         return 0;

@@ -282,61 +282,78 @@ TEST_F(AudioFileWrite, WriteWhenClosedFails) {
 }
 
 // ---------------------------------------------------------------------------
-// A real full disk: a 64 KiB tmpfs mounted below the test's folder.
+// A real full disk: a 64 KiB tmpfs mounted below the test's folder, one per
+// test process.
 
 class AudioFileFullDisk : public AudioFileWrite {
 protected:
     void SetUp() override {
         AudioFileWrite::SetUp();
-        runUnix("umount fulldisk 2>/dev/null; mkdir -p fulldisk");
-        UnixResult m = runUnix("mount -t tmpfs -o size=64k tmpfs fulldisk");
+        runUnix("mkdir -p " + mount_);
+        UnixResult m = runUnix("mount -t tmpfs -o size=64k tmpfs " + mount_);
         if (!m.ran || m.exitCode != 0) GTEST_SKIP() << "cannot mount a small tmpfs here: " << m.output;
         mounted_ = true;
     }
     void TearDown() override {
-        if (mounted_) runUnix("umount fulldisk");
+        if (mounted_) runUnix("umount " + mount_ + " && rmdir " + mount_);
         AudioFileWrite::TearDown();
     }
+    std::string take() const { return mount_ + "\\take.wav"; }
+    const std::string mount_ = "fulldisk_" + std::to_string(GetCurrentProcessId());
     bool mounted_ = false;
 };
 
-TEST_F(AudioFileFullDisk, ShortWriteRecordsErrorAndFileStaysOpen) {
+// Room comes back before the close, or the disk is still full at the close.
+class AudioFileFullDiskCases : public AudioFileFullDisk, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AudioFileFullDiskCases, ShortWriteRecordsErrorAndKeepsWholeBlocks) {
+    const bool roomAgain = GetParam();
     tWAVEFORMATEX wfx = pcm(2, 44100, 16);
     CuAudioFile file;
-    ASSERT_EQ(file.fnOpen("fulldisk\\take.wav", 0, &wfx), 1);
-    Bytes block = patternBytes(64000);
-    ASSERT_EQ(file.fnWriteData(block.data(), 64000), 1) << "the first block fits";
+    ASSERT_EQ(file.fnOpen(take().c_str(), 0, &wfx), 1);
+    const Bytes first = patternBytes(64000), second = patternBytes(64000, 64000);
+    ASSERT_EQ(file.fnWriteData(const_cast<uint8_t*>(first.data()), 64000), 1) << "the first block fits";
     EXPECT_EQ(pendingError().nCode, 0);
 
-    EXPECT_EQ(file.fnWriteData(block.data(), 64000), 0);
+    EXPECT_EQ(file.fnWriteData(const_cast<uint8_t*>(second.data()), 64000), 0);
     const CORERRINFO info = pendingError();
     EXPECT_EQ(info.nCode, 2003);
     EXPECT_EQ(info.nSeverity, 2);
     EXPECT_EQ(info.nModuleId, 19071);
     EXPECT_EQ(info.nFuncIndex, 1);
     EXPECT_EQ(info.nPlaceIndex, 1);
+    EXPECT_STREQ(info.szText, "");
     EXPECT_EQ(file.fnIsOpened(), 1);
-    EXPECT_EQ(file.fnWriteData(block.data(), 64000), 0) << "later writes are tried, and fail while full";
+    EXPECT_EQ(file.fnWriteData(const_cast<uint8_t*>(second.data()), 64000), 0)
+        << "later writes are tried, and fail while full";
 
-    // Room again: the same open file takes the next block.
-    corResetDllErrInfo();
-    ASSERT_TRUE(runUnix("mount -o remount,size=256k fulldisk").exitCode == 0);
-    EXPECT_EQ(file.fnWriteData(block.data(), 64000), 1);
+    Bytes samples = first;
+    if (roomAgain) {
+        corResetDllErrInfo();
+        ASSERT_EQ(runUnix("mount -o remount,size=256k " + mount_).exitCode, 0);
+        EXPECT_EQ(file.fnWriteData(const_cast<uint8_t*>(second.data()), 64000), 1);
+        samples.insert(samples.end(), second.begin(), second.end());
+    }
     EXPECT_EQ(file.fnClose(), 1);
-    EXPECT_EQ(pendingError().nCode, 0);
 
-    // Whatever reached the disk is described by the header.
-    const Bytes written = readFileBytes("fulldisk\\take.wav");
-    ASSERT_GE(written.size(), 44u + 128000u);
-    const uint32_t dataSize = le32At(written, 40);
-    EXPECT_EQ(written.size(), 44u + dataSize + (dataSize & 1));
-    EXPECT_EQ(le32At(written, 4), written.size() - 8);
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), written.begin() + 44));
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), written.end() - (dataSize & 1) - 64000));
+    // The data chunk holds the whole blocks that were written, in order; what
+    // a failed write left on the disk is never part of it.
+    const Bytes written = readFileBytes(take());
+    const Bytes expected = riffWave(pcmFormatFields(1, 2, 44100, 176400, 4, 16), samples);
+    ASSERT_GE(written.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin()));
+    if (roomAgain) {
+        EXPECT_EQ(written.size(), expected.size());
+    }
 
     UnixResult py =
         runUnix("/usr/bin/python3 -c " +
                 shellQuote("import sys, wave\nw = wave.open(sys.argv[1], 'rb')\nprint(w.getnframes())\n") +
-                " fulldisk/take.wav");
-    EXPECT_EQ(py.output, std::to_string(dataSize / 4) + "\n");
+                " " + mount_ + "/take.wav");
+    EXPECT_EQ(py.output, std::to_string(samples.size() / 4) + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioFileFullDiskCases, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "RoomAgainBeforeClose" : "StillFullAtClose";
+                         });
