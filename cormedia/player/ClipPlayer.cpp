@@ -20,9 +20,12 @@ std::unique_ptr<ClipPlayer> ClipPlayer::create(const char* path) {
     if (!p->m_pcm.open(path)) return nullptr;
     p->m_bufferEvent.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     if (!p->m_bufferEvent) return nullptr;
-    const WAVEFORMATEX& f = p->m_pcm.format();
-    const uint32_t frames = std::max<uint32_t>(1, f.nSamplesPerSec * kBufferMs / 1000);
-    if (!p->m_out.open(f, p->m_bufferEvent.get(), frames)) return nullptr;
+    const uint32_t frames = std::max<uint32_t>(1, p->m_pcm.format().nSamplesPerSec * kBufferMs / 1000);
+    if (!p->m_out.open(p->m_pcm.format(), p->m_bufferEvent.get(), frames)) {
+        // A plain wave format names no speakers beyond two: down-mix.
+        if (p->m_pcm.fileChannels() <= 2 || !p->m_pcm.reopen(2)) return nullptr;
+        if (!p->m_out.open(p->m_pcm.format(), p->m_bufferEvent.get(), frames)) return nullptr;
+    }
     p->m_refill = std::thread(&ClipPlayer::run, p.get());
     return p;
 }

@@ -19,8 +19,18 @@ WAVEFORMATEX pcm16(WORD channels, DWORD rate) {
 } // namespace
 
 PcmSession::~PcmSession() {
-    if (m_session) corMediaReadAudioEnd(&m_info, m_session);
+    endSession();
     if (m_haveInfo) corMediaFreeFileInfo(&m_info);
+}
+
+void PcmSession::endSession() {
+    if (m_session) corMediaReadAudioEnd(&m_info, m_session);
+    m_session = nullptr;
+}
+
+bool PcmSession::reopen(WORD channels) {
+    endSession();
+    return beginSession(channels);
 }
 
 bool PcmSession::open(const char* path) {
@@ -30,7 +40,7 @@ bool PcmSession::open(const char* path) {
     if (corMediaGetFileInfo(&m_info) <= 0) return false;
     m_haveInfo = true;
     if (!m_info.wHasAudio || m_info.wChannels == 0 || m_info.dwSamplesPerSec == 0) return false;
-    if (!beginSession()) return false;
+    if (!beginSession(m_info.wChannels)) return false;
     m_totalFrames = m_info.dwTotalSamples;
     return true;
 }
@@ -38,8 +48,8 @@ bool PcmSession::open(const char* path) {
 // Asks for 16-bit PCM at the file's own rate, so that ticks and output
 // frames are the same count. A session that delivers anything else is of no
 // use to waveOut here.
-bool PcmSession::beginSession() {
-    const WAVEFORMATEX want = pcm16(m_info.wChannels, m_info.dwSamplesPerSec);
+bool PcmSession::beginSession(WORD channels) {
+    const WAVEFORMATEX want = pcm16(channels, m_info.dwSamplesPerSec);
     WAVEFORMATEX got{};
     CORMEDIA_READREQ req{};
     req.pwfxWant = &want;

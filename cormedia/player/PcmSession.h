@@ -16,13 +16,17 @@ public:
 
     // False when the file holds no audio this library can decode.
     bool open(const char* path);
+    // Decodes into `channels` instead of the file's own (a down-mix).
+    bool reopen(WORD channels);
+    WORD fileChannels() const { return m_info.wChannels; }
     const WAVEFORMATEX& format() const { return m_format; }
     uint32_t totalFrames() const { return m_totalFrames; }
     // `count` frames from `first` into `out`; past the end they are silence.
     bool read(uint32_t first, uint32_t count, int16_t* out);
 
 private:
-    bool beginSession();
+    bool beginSession(WORD channels);
+    void endSession();
 
     VIDDATA m_info{};
     bool m_haveInfo = false;

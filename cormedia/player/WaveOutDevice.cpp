@@ -3,14 +3,23 @@
 namespace cormedia::player {
 
 WaveOutDevice::~WaveOutDevice() {
+    close();
+}
+
+void WaveOutDevice::close() {
     if (!m_out) return;
     // Headers must be back and unprepared before the device may close.
     waveOutReset(m_out.get());
-    for (int i = 0; i < kBuffers; ++i)
+    for (int i = 0; i < kBuffers; ++i) {
         if (m_prepared[i]) waveOutUnprepareHeader(m_out.get(), &m_headers[i], sizeof(WAVEHDR));
+        m_prepared[i] = false;
+        m_headers[i] = WAVEHDR{};
+    }
+    m_out.reset();
 }
 
 bool WaveOutDevice::open(const WAVEFORMATEX& format, HANDLE doneEvent, uint32_t framesPerBuffer) {
+    close();
     HWAVEOUT out = nullptr;
     if (waveOutOpen(&out, WAVE_MAPPER, &format, DWORD_PTR(doneEvent), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR)
         return false;
@@ -23,7 +32,10 @@ bool WaveOutDevice::open(const WAVEFORMATEX& format, HANDLE doneEvent, uint32_t 
         WAVEHDR& h = m_headers[i];
         h.lpData = reinterpret_cast<LPSTR>(data(i));
         h.dwBufferLength = framesPerBuffer * m_blockAlign;
-        if (waveOutPrepareHeader(m_out.get(), &h, sizeof h) != MMSYSERR_NOERROR) return false;
+        if (waveOutPrepareHeader(m_out.get(), &h, sizeof h) != MMSYSERR_NOERROR) {
+            close();
+            return false;
+        }
         m_prepared[i] = true;
         // A prepared header that was never written counts as returned.
         h.dwFlags |= WHDR_DONE;
@@ -31,16 +43,21 @@ bool WaveOutDevice::open(const WAVEFORMATEX& format, HANDLE doneEvent, uint32_t 
     return true;
 }
 
+// winmm sets WHDR_DONE from its own thread.
+bool WaveOutDevice::isDone(int buffer) const {
+    return static_cast<const volatile DWORD&>(m_headers[buffer].dwFlags) & WHDR_DONE;
+}
+
 int WaveOutDevice::idleBuffer() const {
     for (int i = 0; i < kBuffers; ++i)
-        if (m_headers[i].dwFlags & WHDR_DONE) return i;
+        if (isDone(i)) return i;
     return -1;
 }
 
 int WaveOutDevice::queuedCount() const {
     int n = 0;
-    for (const WAVEHDR& h : m_headers)
-        if (!(h.dwFlags & WHDR_DONE)) ++n;
+    for (int i = 0; i < kBuffers; ++i)
+        if (!isDone(i)) ++n;
     return n;
 }
 

@@ -18,6 +18,7 @@ public:
     ~WaveOutDevice();
 
     // False when there is no output device or it refuses the format.
+    // Opening again closes what was open.
     bool open(const WAVEFORMATEX& format, HANDLE doneEvent, uint32_t framesPerBuffer);
 
     uint32_t framesPerBuffer() const { return m_framesPerBuffer; }
@@ -34,7 +35,9 @@ public:
     void restart();
 
 private:
+    bool isDone(int buffer) const;
     int queuedCount() const;
+    void close();
 
     unique_hwaveout m_out;
     WAVEHDR m_headers[kBuffers]{};

@@ -149,6 +149,55 @@ INSTANTIATE_TEST_SUITE_P(, PlayerRange,
                                            RangeCase{"StartInsideASecond", 0, 2.5, 1.5, {1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- file formats --------------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    unsigned channels;
+    uint32_t rate;
+    unsigned bits; // 32: IEEE float
+};
+
+class PlayerFormat : public ::testing::TestWithParam<FormatCase> {};
+
+// Whatever the file holds, the player hears it as 16-bit PCM at the file's
+// rate, and its ticks are the file's frames.
+TEST_P(PlayerFormat, PlaysTheFileAtItsOwnRateAndCountsItsFrames) {
+    const FormatCase& c = GetParam();
+    const std::string path = tempPath(std::string("player_format_") + c.name + ".wav");
+    const double hz = 600;
+    if (c.bits == 32) {
+        makeFloatWav(path, c.channels, c.rate, c.rate, [&](uint32_t f, unsigned) {
+            return float(0.5 * std::sin(2 * 3.14159265358979323846 * hz * f / c.rate));
+        });
+    } else {
+        const double full = std::ldexp(1.0, int(c.bits) - 1) - 1;
+        makeWav(path, c.channels, c.rate, c.bits, c.rate, [&](uint32_t f, unsigned) {
+            return int32_t(std::lround(0.5 * full * std::sin(2 * 3.14159265358979323846 * hz * f / c.rate)));
+        });
+    }
+    Player p(path);
+    ASSERT_NE(0, p.begun);
+    ASSERT_EQ(c.rate, p.record.v.dwTotalSamples);
+    const Heard heard = playAndHear(p, 0, c.rate, 0);
+    ASSERT_NE(0, heard.playResult);
+    EXPECT_TRUE(heard.finished);
+    const std::vector<Window> ws = windows(heard.samples, {300, 600, 1200});
+    EXPECT_EQ(std::vector<int>{1}, toneRuns(ws));
+    EXPECT_NEAR(1.0, loudSeconds(ws), 0.25);
+    ASSERT_FALSE(heard.positions.empty());
+    EXPECT_GT(heard.positions.back(), c.rate * 6 / 10);
+    EXPECT_LE(heard.positions.back(), c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayerFormat,
+                         ::testing::Values(FormatCase{"Mono8Bit22050", 1, 22050, 8},
+                                           FormatCase{"Stereo16Bit48000", 2, 48000, 16},
+                                           FormatCase{"StereoFloat44100", 2, 44100, 32},
+                                           FormatCase{"Mono24Bit11025", 1, 11025, 24},
+                                           FormatCase{"SixChannels48000", 6, 48000, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- pause and resume ----------------------------------------------------
 
 struct PauseCase {
@@ -309,14 +358,20 @@ TEST(PlayerRequests, RangesWithNothingToPlayAreRefusedAndStopAnswersZero) {
     const DWORD t = p.position();
     EXPECT_GE(t, seconds(1));
     EXPECT_LT(t, seconds(2));
+    // A new request while playing moves playback there.
+    ASSERT_NE(0, p.action(CORMEDIA_PLAY_RANGE, 0, total, seconds(3)));
+    Sleep(200);
+    EXPECT_GE(p.position(), seconds(3));
+    EXPECT_LT(p.position(), seconds(3.6));
     EXPECT_NE(0, p.action(CORMEDIA_PLAY_STOP));
     DWORD after = 1234;
     EXPECT_EQ(0, p.action(CORMEDIA_PLAY_POSITION, DWORD_PTR(&after)));
     EXPECT_EQ(0u, after) << "a stopped player reports 0";
     // A stopped player plays again.
-    ASSERT_NE(0, p.action(CORMEDIA_PLAY_RANGE, 0, total, seconds(3)));
+    ASSERT_NE(0, p.action(CORMEDIA_PLAY_RANGE, 0, total, seconds(2)));
     Sleep(200);
-    EXPECT_GE(p.position(), seconds(3));
+    EXPECT_GE(p.position(), seconds(2));
+    EXPECT_LT(p.position(), seconds(2.6));
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+// Without any output device the player cannot begin. The sound server is
+// taken away from a child run of this test program only: its environment
+// points the audio driver at a server that does not exist.
+#include "MediaFixtures.h"
+#include "MediaRecord.h"
+#include <mmsystem.h>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace mediatest;
+
+namespace {
+
+// Run only as the child below.
+TEST(PlayerNoDevice, DISABLED_BeginFailsInThisProcess) {
+    ASSERT_EQ(0u, waveOutGetNumDevs()) << "the child still has a sound server";
+    const std::string path =
+        makeWav(tempPath("player_nodevice.wav"), 1, 22050, 16, 22050, sine(440, 22050, 16));
+    MediaRecord m(path);
+    ASSERT_GT(m.result, 0) << "the file itself is fine";
+    void* h = reinterpret_cast<void*>(1);
+    EXPECT_EQ(0, corMediaPlayBeginEx(&m.v, nullptr, nullptr, &h, 0x44));
+    EXPECT_EQ(nullptr, h);
+}
+
+// Wine gives a child the Unix environment of its parent whatever its
+// Windows environment says, so the child starts from a Unix shell.
+int runChild(const std::string& filter) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    return runUnix("PULSE_SERVER=unix:/nonexistent/pulse wine '" + unixPath(exe) +
+                   "' --gtest_also_run_disabled_tests --gtest_filter=" + filter);
+}
+
+TEST(PlayerNoDevice, BeginFailsWithoutAnOutputDevice) {
+    EXPECT_EQ(0, runChild("PlayerNoDevice.DISABLED_BeginFailsInThisProcess"));
+}
+
+} // namespace
