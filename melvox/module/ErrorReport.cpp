@@ -12,6 +12,9 @@ constexpr int kTextSize = 520;
 
 // Melvox's own string into `buffer`; false when the table lacks it.
 bool fnLoadOwnString(int stringId, char* buffer, int size) {
+    // String resources have 16-bit ids; the loader would silently take a
+    // larger one modulo 65536 and find a string that was never asked for.
+    if (stringId < 0 || stringId > 0xFFFF) return false;
     CString text;
     if (!text.LoadString(static_cast<UINT>(stringId)) || text.IsEmpty()) return false;
     lstrcpynA(buffer, text, size);

@@ -102,6 +102,8 @@ TEST_F(ErrorReport, ShowsTheTextOfAStringIdInTheSuitesBox) {
         {40850,
          "<INTERNAL> Err string load fail, string ID:40850 [9f92]"}, // Melvox's range, not in its table
         {unknownShared, fnFallback(unknownShared)},
+        // Resource ids are 16 bits: 40801 + 65536 must not come back as 40801.
+        {40801 + 65536, "<INTERNAL> Err string load fail, string ID:106337 [19f61]"},
     };
     OwnerWindow owner;
     for (const Case& c : cases) {
@@ -226,7 +228,8 @@ const RecordCase kRecordCases[] = {
     {40801, 5000, 2, 19072, 1, 1, "No capture device found."},
     {40803, 5000, 2, 19072, 3, 2, "This device is currently being used by another program."},
     {40808, 5000, 0, 19071, 7, 12, "Cannot prepare the buffer."},
-    {40899, 5000, 2, 19072, 4, 3, ""}, // not in the table: an empty text, never a stale one
+    {40899, 5000, 2, 19072, 4, 3, ""},         // not in the table: an empty text, never a stale one
+    {40801 + 65536, 5000, 2, 19072, 4, 4, ""}, // not a 16-bit resource id
 };
 
 TEST_F(ErrorReport, RecordsMelvoxsTextAsThePendingError) {
