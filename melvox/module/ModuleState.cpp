@@ -25,6 +25,15 @@ void fnFindModuleImageFolder(HINSTANCE hModule) {
     fnAppendFolder(folder, "bitmap\\", s_szModuleImageFolder, sizeof s_szModuleImageFolder);
 }
 
+// The controls' steps must not end start-up or shut-down: without them drawing
+// copes, as the controls say.
+template <class Step> void fnRunStep(Step step) noexcept {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 BOOL fnStartup(HINSTANCE hModule) {
     if (!AfxInitExtensionModule(s_extensionModule, hModule)) return FALSE;
     try {
@@ -34,13 +43,13 @@ BOOL fnStartup(HINSTANCE hModule) {
         AfxTermExtensionModule(s_extensionModule);
         return FALSE;
     }
-    fnModuleRegisterWindowClasses();
+    fnRunStep(fnModuleRegisterWindowClasses);
     // Already mapped through the import of ulfnGetMELVOXRCInst; this only
     // counts the reference that shut-down gives back.
     g_hMelvoxRC = LoadLibraryA("MelvoxRC.dll");
     g_hMsimg32 = LoadLibraryA("Msimg32.dll");
     fnFindModuleImageFolder(hModule);
-    fnModuleCreateDrawingObjects();
+    fnRunStep(fnModuleCreateDrawingObjects);
     return TRUE;
 }
 
@@ -53,7 +62,7 @@ void fnShutdown(bool processEnding) {
     g_hMsimg32 = nullptr;
     if (g_hMelvoxRC) FreeLibrary(g_hMelvoxRC);
     g_hMelvoxRC = nullptr;
-    fnModuleFreeDrawingObjects();
+    fnRunStep(fnModuleFreeDrawingObjects);
 }
 } // namespace
 
