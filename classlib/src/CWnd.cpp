@@ -164,7 +164,9 @@ CWnd::CWnd() : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pfnSuper(nullp
 CWnd::~CWnd() {
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
         ::DestroyWindow(m_hWnd);
-        if (m_hWnd) Detach(); // another thread's window cannot be destroyed from here
+        if (m_hWnd)
+            UnsubclassWindow(); // another thread's window cannot be destroyed from here: give it its
+                                // procedure back
     }
 }
 
