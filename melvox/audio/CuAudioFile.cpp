@@ -76,7 +76,9 @@ int CuAudioFile::fnOpenForReading() {
     // The media record holds at most 259 characters: a longer path would
     // overrun it, and a cut one would name another file.
     if (static_cast<DWORD>(m_strFileName.GetLength()) > kMaxMediaPath) return 0;
-    // A failed open before may have left the library's output behind.
+    // A failed open before may have left its format or the library's output
+    // behind; a closed object holds neither.
+    std::memset(&m_wfx, 0, sizeof m_wfx);
     std::memset(&m_vidData, 0, sizeof m_vidData);
     std::memcpy(m_vidData.szPath, static_cast<LPCSTR>(m_strFileName), m_strFileName.GetLength() + 1);
 
