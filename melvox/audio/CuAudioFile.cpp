@@ -56,9 +56,14 @@ int CuAudioFile::fnOpen(CString strPath, int nReadMode, tWAVEFORMATEX* pwfx) {
         if (!nReadMode) fnReportCreateFailure(strPath);
         return 0;
     }
-    m_strFileName = strPath;
-    m_bReadMode = nReadMode;
-    return nReadMode ? fnOpenForReading() : fnOpenForWriting(pwfx);
+    // No exception leaves the module: running out of memory is a failed open.
+    try {
+        m_strFileName = strPath;
+        m_bReadMode = nReadMode;
+        return nReadMode ? fnOpenForReading() : fnOpenForWriting(pwfx);
+    } catch (...) {
+        return 0;
+    }
 }
 
 int CuAudioFile::fnOpenForWriting(const tWAVEFORMATEX* pwfx) {
@@ -199,10 +204,14 @@ unsigned long CuAudioFile::fnGetFormatSig() {
 }
 
 CString CuAudioFile::fnGetFileName() {
-    if (!m_bReadMode) return m_strFileName;
-    // The library owns the record; never read past its 260 bytes.
-    const char* path = m_vidData.szPath;
-    return CString(path, static_cast<int>(strnlen(path, sizeof m_vidData.szPath)));
+    try {
+        if (!m_bReadMode) return m_strFileName;
+        // The library owns the record; never read past its 260 bytes.
+        const char* path = m_vidData.szPath;
+        return CString(path, static_cast<int>(strnlen(path, sizeof m_vidData.szPath)));
+    } catch (...) {
+        return CString();
+    }
 }
 
 int CuAudioFile::fnShowInfo(HWND hwndOwner) {
@@ -275,6 +284,10 @@ void CuAudioFile::fnReportCreateFailure(LPCSTR pszPath) {
     char format[260] = {};
     corGetString(kErrFileCreate, format, sizeof format);
     CString text;
-    text.Format(format, pszPath);
+    try {
+        text.Format(format, pszPath);
+    } catch (...) {
+        text.Empty(); // the library then shows the bare shared string
+    }
     corSetDllErrInfo(text, kErrFileCreate, kSeverityError, kModuleAudioFile, kFuncInitOutputFile, 0);
 }
