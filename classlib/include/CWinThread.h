@@ -64,6 +64,7 @@ protected:
 // A thread object of the run-time class (which must be a CWinThread with
 // dynamic creation), started with the given priority, stack size and flags
 // (CREATE_SUSPENDED). Returns once the thread has its message queue; null on failure.
+// Not from DllMain: the new thread cannot start while the loader lock is held.
 CLASSLIB_API CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
                                         UINT nStackSize = 0, DWORD dwCreateFlags = 0,
                                         LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);

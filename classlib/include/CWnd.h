@@ -21,6 +21,10 @@ CLASSLIB_API BOOL AfxUnhookWindowCreate();
 
 // The main window of this thread (its CWinThread's), else null.
 CLASSLIB_API CWnd* AfxGetMainWnd();
+// A message box owned by the active top-level window, captioned with the application name.
+CLASSLIB_API int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// The same with a string from the resource chain; an empty text when the string is missing.
+CLASSLIB_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
 class CLASSLIB_API CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)

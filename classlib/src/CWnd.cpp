@@ -154,6 +154,19 @@ CWnd* AfxGetMainWnd() {
     return pThread ? pThread->m_pMainWnd : nullptr;
 }
 
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+    HWND hOwner = nullptr;
+    CWnd::GetSafeOwner(nullptr, &hOwner);
+    LPCSTR caption = AfxGetAppName();
+    return ::MessageBoxA(hOwner, lpszText ? lpszText : "", caption ? caption : "", nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+    CString text;
+    text.LoadString(nIDPrompt);
+    return AfxMessageBox(text, nType, nIDHelp);
+}
+
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)

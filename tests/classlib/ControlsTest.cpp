@@ -1,5 +1,6 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
+#include <WindowShot.h>
 #include "DialogTemplate.h"
 #include "TestIds.h"
 
@@ -63,6 +64,16 @@ TEST_F(Controls, BoundControlsKeepTheirRunTimeClass) {
     EXPECT_TRUE(m_dlg.GetDlgItem(IDC_DRAWN)->IsKindOf(RUNTIME_CLASS(CButton)));
     EXPECT_TRUE(m_dlg.GetDlgItem(IDC_LABEL)->IsKindOf(RUNTIME_CLASS(CStatic)));
     EXPECT_TRUE(RUNTIME_CLASS(CButton)->IsDerivedFrom(RUNTIME_CLASS(CWnd)));
+}
+
+TEST_F(Controls, DialogRendersItsControls) {
+    m_dlg.m_list.AddString("first clip");
+    m_dlg.m_list.SetCurSel(0);
+    ASSERT_TRUE(testsupport::saveWindowPng(m_dlg.m_hWnd, "classlib_controls.png"));
+    CRect rc;
+    m_dlg.m_drawn.GetWindowRect(&rc);
+    m_dlg.ScreenToClient(&rc);
+    EXPECT_EQ(RGB(220, 0, 0), testsupport::clientPixel(m_dlg.m_hWnd, rc.left + 3, rc.top + 3));
 }
 
 TEST_F(Controls, ComboBoxItems) {

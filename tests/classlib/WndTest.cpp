@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <ModalDriver.h>
 
 namespace {
 
@@ -335,6 +336,21 @@ TEST_F(Windows, ChildCreatedThroughCreateIsBound) {
     EXPECT_EQ(&child, m_wnd.GetDlgItem(300));
     EXPECT_EQ(&m_wnd, child.GetParent());
     EXPECT_EQ("create:child", child.log[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AfxMessageBox, ShowsTextFromTheResourceChain) {
+    std::string text;
+    testsupport::ModalDriver driver(nullptr, [&](HWND box) {
+        text = testsupport::messageBoxText(box);
+        testsupport::pressButton(box, IDOK);
+    });
+    EXPECT_EQ(IDOK, AfxMessageBox(101u)); // IDS_EXE_ONLY
+    EXPECT_TRUE(driver.fired());
+    EXPECT_EQ("only in the executable", text);
 }
 
 } // namespace
