@@ -113,9 +113,10 @@ struct RangeCase {
 
 class PlayerRange : public ::testing::TestWithParam<RangeCase> {};
 
-TEST_P(PlayerRange, PlaysOnlyTheRangeFromTheStartAndReportsWhereItIs) {
-    const RangeCase& c = GetParam();
-    Player p(stepsWav());
+// Plays [first, last) from start of the steps fixture (or a file made from
+// it) and checks what was heard and where the player said it was.
+void expectRangeHeard(const std::string& path, const RangeCase& c) {
+    Player p(path);
     ASSERT_NE(0, p.begun);
     ASSERT_NE(nullptr, p.h);
     const uint32_t first = seconds(c.first), last = seconds(c.last), start = seconds(c.start);
@@ -142,12 +143,47 @@ TEST_P(PlayerRange, PlaysOnlyTheRangeFromTheStartAndReportsWhereItIs) {
     EXPECT_LT(heard.positions.front(), from + seconds(0.4));
 }
 
+TEST_P(PlayerRange, PlaysOnlyTheRangeFromTheStartAndReportsWhereItIs) {
+    expectRangeHeard(stepsWav(), GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(, PlayerRange,
                          ::testing::Values(RangeCase{"OneSecondOfFour", 1, 2, 1, {1}},
                                            RangeCase{"WholeFromTheMiddle", 0, 4, 2, {2, 3}},
                                            RangeCase{"StartBeforeTheRange", 1, 3, 0, {1, 2}},
                                            RangeCase{"StartInsideASecond", 0, 2.5, 1.5, {1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- coded files -----------------------------------------------------------
+
+struct CodedCase {
+    const char* name;
+    const char* file;   // made from the steps fixture
+    const char* ffmpeg; // arguments between input and output
+};
+
+class PlayerCodedFile : public ::testing::TestWithParam<CodedCase> {};
+
+// The player starts in the middle of a compressed stream where the library's
+// decoder puts it: only the second second is heard.
+TEST_P(PlayerCodedFile, PlaysARangeFromTheMiddle) {
+    const CodedCase& c = GetParam();
+    const char* ffmpeg = "/usr/bin/ffmpeg";
+    if (!haveTool(ffmpeg)) GTEST_SKIP() << "ffmpeg missing";
+    const std::string out = tempPath(c.file);
+    ASSERT_EQ(0, runUnix(std::string(ffmpeg) + " -nostdin -y -loglevel error -i " + unixPath(stepsWav()) +
+                         " " + c.ffmpeg + " " + unixPath(out)));
+    expectRangeHeard(out, RangeCase{c.name, 1, 2, 1, {1}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlayerCodedFile,
+    ::testing::Values(
+        CodedCase{"Mp3", "player_steps.mp3", "-c:a libmp3lame -b:a 192k"},
+        CodedCase{"ImaAdpcmWav", "player_steps_adpcm.wav", "-c:a adpcm_ima_wav"},
+        CodedCase{"AviWithVideo", "player_steps.avi",
+                  "-f lavfi -i color=c=gray:s=64x48:r=10:d=4 -map 1:v -map 0:a -c:v mjpeg -c:a pcm_s16le"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- file formats --------------------------------------------------------
 
