@@ -376,6 +376,25 @@ TEST(PlayerFade, FadesBelongToTheOnePlayRequestAfterThem) {
     EXPECT_NEAR(1.0, loudSeconds(b), 0.25);
 }
 
+// A whole-clip play with the fades at the marks sounds like the trimmed clip:
+// silent before the fade-in starts and after the fade-out ends.
+TEST(PlayerFade, OutsideTheFadedStretchTheClipIsSilent) {
+    Player p(stepsWav());
+    ASSERT_NE(0, p.begun);
+    Fades f;
+    f.inMs = 300;
+    f.inTick = seconds(1);
+    f.outMs = 300;
+    f.outTick = seconds(2);
+    const Heard heard = playAndHear(p, 0, seconds(3), 0, f);
+    ASSERT_NE(0, heard.playResult);
+    EXPECT_TRUE(heard.finished);
+    EXPECT_GT(heard.positions.back(), seconds(2.6));
+    const std::vector<Window> ws = windows(heard.samples, kSteps);
+    EXPECT_EQ(std::vector<int>{1}, toneRuns(ws));
+    EXPECT_NEAR(0.9, loudSeconds(ws), 0.25);
+}
+
 // --- requests that play nothing ------------------------------------------
 
 TEST(PlayerRequests, RangesWithNothingToPlayAreRefusedAndStopAnswersZero) {
