@@ -23,6 +23,10 @@ public:
     void SetSize(int nNewSize, int nGrowBy = -1) {
         if (nNewSize < 0) AfxThrowInvalidArgException();
         if (nGrowBy >= 0) m_nGrowBy = nGrowBy;
+        if (nNewSize == 0) {
+            RemoveAll(); // as callers expect: SetSize(0) gives the memory back
+            return;
+        }
         if (nNewSize > m_nMaxSize) Reserve(Grown(nNewSize));
         for (int i = m_nSize; i < nNewSize; ++i)
             new (&m_pData[i]) TYPE();
