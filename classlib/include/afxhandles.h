@@ -55,8 +55,10 @@ AFX_HANDLE_CLOSER(close_pen, HPEN, nullptr, ::DeleteObject(h));              usi
 AFX_HANDLE_CLOSER(close_rgn, HRGN, nullptr, ::DeleteObject(h));              using unique_hrgn = unique_any<HRGN, close_rgn>;
 AFX_HANDLE_CLOSER(close_icon, HICON, nullptr, ::DestroyIcon(h));             using unique_hicon = unique_any<HICON, close_icon>;
 AFX_HANDLE_CLOSER(close_mmio, HMMIO, nullptr, ::mmioClose(h, 0));            using unique_hmmio = unique_any<HMMIO, close_mmio>;
-AFX_HANDLE_CLOSER(close_wavein, HWAVEIN, nullptr, ::waveInClose(h));         using unique_hwavein = unique_any<HWAVEIN, close_wavein>;
-AFX_HANDLE_CLOSER(close_waveout, HWAVEOUT, nullptr, ::waveOutClose(h));      using unique_hwaveout = unique_any<HWAVEOUT, close_waveout>;
+// Wave devices are reset first: a device closed with buffers still queued would refuse to close and go on
+// writing into them after their owner freed them.
+AFX_HANDLE_CLOSER(close_wavein, HWAVEIN, nullptr, (::waveInReset(h), ::waveInClose(h)));     using unique_hwavein = unique_any<HWAVEIN, close_wavein>;
+AFX_HANDLE_CLOSER(close_waveout, HWAVEOUT, nullptr, (::waveOutReset(h), ::waveOutClose(h))); using unique_hwaveout = unique_any<HWAVEOUT, close_waveout>;
 AFX_HANDLE_CLOSER(close_mixer, HMIXER, nullptr, ::mixerClose(h));            using unique_hmixer = unique_any<HMIXER, close_mixer>;
 AFX_HANDLE_CLOSER(close_handle, HANDLE, nullptr, ::CloseHandle(h));          using unique_handle = unique_any<HANDLE, close_handle>;
 using unique_event = unique_handle;
