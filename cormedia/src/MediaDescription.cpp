@@ -24,7 +24,7 @@ std::string MediaDescription::audioText() const {
         if (container == Container::Mpeg) what = layer;
     }
     std::snprintf(text, sizeof text, "%s, %.3f s%s", what.c_str(), seconds(),
-                  decodable ? "" : " (no decoder)");
+                  decodable ? "" : " (not decodable here)");
     return text;
 }
 

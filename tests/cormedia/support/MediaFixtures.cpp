@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace mediatest {
@@ -174,31 +175,30 @@ std::string unixPath(const std::string& windowsPath) {
 }
 
 int runUnix(const std::string& commandLine, unsigned timeoutMs) {
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    const std::string log = tempPath("tools.log");
-    HANDLE out = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Wine starts a Unix executable named by its DOS path but hands back no
+    // process to wait for: a shell runs the command and leaves its exit
+    // code in a marker file that we poll for.
+    static int serial = 0;
+    const std::string marker = tempPath("tool_" + std::to_string(++serial) + ".rc");
+    DeleteFileA(marker.c_str());
+    const std::string log = unixPath(tempPath("tools.log"));
+    const std::string script = commandLine + " >>" + log + " 2>&1; echo $? >" + unixPath(marker) +
+                               ".tmp; mv " + unixPath(marker) + ".tmp " + unixPath(marker);
+    std::string cmd = "/bin/sh -c \"" + script + "\"";
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back(0);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    si.hStdOutput = out;
-    si.hStdError = out;
     PROCESS_INFORMATION pi = {};
-    std::vector<char> cmd(commandLine.begin(), commandLine.end());
-    cmd.push_back(0);
-    const BOOL started =
-        CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (!started) return -1;
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(pi.hProcess, &code);
-    else
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
+    if (!CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
+        std::vector<uint8_t> rc = readFile(marker);
+        if (!rc.empty()) return std::atoi(std::string(rc.begin(), rc.end()).c_str());
+    }
+    return -1;
 }
 
 bool haveTool(const char* path) {

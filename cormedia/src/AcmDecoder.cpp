@@ -1,0 +1,203 @@
+#include "AcmDecoder.h"
+#include <algorithm>
+#include <cstring>
+
+namespace cormedia {
+namespace {
+constexpr size_t kInputBytes = 32 * 1024;
+constexpr uint64_t kHistory = 16384; // frames kept behind the last read
+
+WAVEFORMATEX pcmFor(const WAVEFORMATEX& src) {
+    WAVEFORMATEX pcm = {};
+    pcm.wFormatTag = WAVE_FORMAT_PCM;
+    pcm.nChannels = src.nChannels;
+    pcm.nSamplesPerSec = src.nSamplesPerSec;
+    pcm.wBitsPerSample = 16;
+    pcm.nBlockAlign = static_cast<WORD>(pcm.nChannels * 2);
+    pcm.nAvgBytesPerSec = pcm.nBlockAlign * pcm.nSamplesPerSec;
+    return pcm;
+}
+
+const WAVEFORMATEX* asWfx(const std::vector<uint8_t>& v) {
+    return v.size() >= sizeof(WAVEFORMATEX) ? reinterpret_cast<const WAVEFORMATEX*>(v.data()) : nullptr;
+}
+
+// Opens a conversion to 16-bit PCM, or to whatever PCM the codec suggests.
+bool openAcm(const std::vector<uint8_t>& stored, unique_hacmstream& out, WAVEFORMATEX& pcm, DWORD flags) {
+    std::vector<uint8_t> source = stored;
+    auto* s =
+        source.size() >= sizeof(WAVEFORMATEX) ? reinterpret_cast<WAVEFORMATEX*>(source.data()) : nullptr;
+    if (!s) return false;
+    // Variable-rate MPEG in AVI stores no byte rate; the MPEG codec sizes its
+    // buffers by it (and divides by it), so give it a low, safe one.
+    if ((s->wFormatTag == WAVE_FORMAT_MPEGLAYER3 || s->wFormatTag == WAVE_FORMAT_MPEG) &&
+        s->nAvgBytesPerSec < 1000)
+        s->nAvgBytesPerSec = 4000;
+    const WAVEFORMATEX* src = s;
+    pcm = pcmFor(*src);
+    HACMSTREAM h = nullptr;
+    if (acmStreamOpen(&h, nullptr, s, &pcm, nullptr, 0, 0, flags) == MMSYSERR_NOERROR) {
+        out.reset(h);
+        return true;
+    }
+    WAVEFORMATEX suggested = {};
+    suggested.wFormatTag = WAVE_FORMAT_PCM;
+    if (acmFormatSuggest(nullptr, s, &suggested, sizeof suggested, ACM_FORMATSUGGESTF_WFORMATTAG) !=
+            MMSYSERR_NOERROR ||
+        suggested.nChannels != src->nChannels)
+        return false;
+    pcm = suggested;
+    pcm.cbSize = 0;
+    if (acmStreamOpen(&h, nullptr, s, &pcm, nullptr, 0, 0, flags) != MMSYSERR_NOERROR) return false;
+    out.reset(h);
+    return true;
+}
+} // namespace
+
+bool AcmDecoder::canDecode(const std::vector<uint8_t>& source, WaveFormat* pcm) {
+    unique_hacmstream acm;
+    WAVEFORMATEX f;
+    if (!openAcm(source, acm, f, ACM_STREAMOPENF_NONREALTIME)) return false;
+    if (pcm) *pcm = WaveFormat::linear(f.nChannels, f.nSamplesPerSec, f.wBitsPerSample, false);
+    return true;
+}
+
+uint32_t AcmDecoder::decodedBytesPerBlock(const std::vector<uint8_t>& source) {
+    unique_hacmstream acm;
+    WAVEFORMATEX f;
+    const WAVEFORMATEX* src = asWfx(source);
+    if (!src || !openAcm(source, acm, f, ACM_STREAMOPENF_NONREALTIME)) return 0;
+    DWORD out = 0;
+    if (acmStreamSize(acm.get(), src->nBlockAlign, &out, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR)
+        return 0;
+    return out;
+}
+
+bool AcmDecoder::openStream() {
+    WAVEFORMATEX f;
+    if (!openAcm(m_source, m_acm, f, ACM_STREAMOPENF_NONREALTIME)) return false;
+    m_format = WaveFormat::linear(f.nChannels, f.nSamplesPerSec, f.wBitsPerSample, false);
+    const WAVEFORMATEX* src = asWfx(m_source);
+    const size_t align = src->nBlockAlign ? src->nBlockAlign : 1;
+    size_t in = kInputBytes < align ? align : kInputBytes - kInputBytes % align;
+    DWORD out = 0;
+    if (acmStreamSize(m_acm.get(), static_cast<DWORD>(in), &out, ACM_STREAMSIZEF_SOURCE) !=
+            MMSYSERR_NOERROR ||
+        out == 0)
+        out = static_cast<DWORD>(in * 64);
+    m_in.assign(in, 0);
+    m_out.assign(out * 2 + 65536, 0); // room for what a codec holds back until the end
+    return true;
+}
+
+bool AcmDecoder::open(std::unique_ptr<CompressedStream> stream, const std::vector<uint8_t>& source,
+                      uint32_t skip) {
+    if (!stream || !asWfx(source)) return false;
+    m_stream = std::move(stream);
+    m_source = source;
+    m_skip = skip;
+    return restart();
+}
+
+bool AcmDecoder::restart() {
+    m_acm.reset();
+    if (!m_stream->rewind() || !openStream()) {
+        m_failed = true;
+        return false;
+    }
+    m_inFill = 0;
+    m_started = m_ended = m_failed = false;
+    m_pending.clear();
+    m_base = 0;
+    m_skipLeft = m_skip;
+    return true;
+}
+
+bool AcmDecoder::decodeMore() {
+    if (m_ended || m_failed) return false;
+    bool eof = false;
+    while (m_inFill < m_in.size()) {
+        const long n = m_stream->read(m_in.data() + m_inFill, m_in.size() - m_inFill);
+        if (n < 0) {
+            m_failed = true;
+            return false;
+        }
+        if (n == 0) {
+            eof = true;
+            break;
+        }
+        m_inFill += static_cast<size_t>(n);
+    }
+
+    ACMSTREAMHEADER h = {};
+    h.cbStruct = sizeof h;
+    h.pbSrc = m_in.data();
+    h.cbSrcLength = static_cast<DWORD>(m_inFill);
+    h.pbDst = m_out.data();
+    h.cbDstLength = static_cast<DWORD>(m_out.size());
+    if (acmStreamPrepareHeader(m_acm.get(), &h, 0) != MMSYSERR_NOERROR) {
+        m_failed = true;
+        return false;
+    }
+    const DWORD flags = (m_started ? 0 : ACM_STREAMCONVERTF_START) |
+                        (eof ? ACM_STREAMCONVERTF_END : ACM_STREAMCONVERTF_BLOCKALIGN);
+    const MMRESULT r = acmStreamConvert(m_acm.get(), &h, flags);
+    h.cbSrcLength = static_cast<DWORD>(m_inFill); // as prepared
+    acmStreamUnprepareHeader(m_acm.get(), &h, 0);
+    if (r != MMSYSERR_NOERROR) {
+        m_failed = true;
+        return false;
+    }
+    m_started = true;
+    const size_t used = h.cbSrcLengthUsed <= m_inFill ? h.cbSrcLengthUsed : m_inFill;
+    std::memmove(m_in.data(), m_in.data() + used, m_inFill - used);
+    m_inFill -= used;
+
+    size_t produced = h.cbDstLengthUsed <= m_out.size() ? h.cbDstLengthUsed : m_out.size();
+    produced -= produced % m_format.blockAlign;
+    const uint8_t* p = m_out.data();
+    if (m_skipLeft) {
+        const size_t drop = std::min<size_t>(produced / m_format.blockAlign, m_skipLeft);
+        m_skipLeft -= static_cast<uint32_t>(drop);
+        p += drop * m_format.blockAlign;
+        produced -= drop * m_format.blockAlign;
+    }
+    m_pending.insert(m_pending.end(), p, p + produced);
+    if (eof)
+        m_ended = true; // END flushed what the codec held back
+    else if (used == 0 && h.cbDstLengthUsed == 0 && m_inFill == m_in.size()) {
+        m_failed = true; // a full input buffer the codec will not take
+        return false;
+    }
+    return true;
+}
+
+bool AcmDecoder::read(uint64_t first, uint32_t count, uint8_t* out, uint32_t& got) {
+    got = 0;
+    const size_t block = m_format.blockAlign;
+    auto pendingFrames = [&] { return static_cast<uint64_t>(m_pending.size() / block); };
+    auto trimBefore = [&](uint64_t f) {
+        if (f <= m_base) return;
+        const uint64_t drop = std::min<uint64_t>(f - m_base, pendingFrames());
+        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<size_t>(drop * block));
+        m_base += drop;
+    };
+    if (m_failed || first < m_base) {
+        if (!restart()) return false;
+    }
+    while (m_base + pendingFrames() < first + count && !m_ended) {
+        trimBefore(first > kHistory ? first - kHistory : 0);
+        if (!decodeMore()) break;
+    }
+    if (m_failed) return false;
+    const uint64_t end = m_base + pendingFrames();
+    if (first < end) {
+        got = static_cast<uint32_t>(std::min<uint64_t>(count, end - first));
+        std::memcpy(out, m_pending.data() + (first - m_base) * block, got * block);
+    }
+    const uint64_t reached = first + got;
+    trimBefore(reached > kHistory ? reached - kHistory : 0);
+    return true;
+}
+
+} // namespace cormedia

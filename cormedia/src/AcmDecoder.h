@@ -1,0 +1,46 @@
+// Compressed audio through the system's ACM codecs into 16-bit PCM.
+// Decoding runs forward; a read before the current position starts the
+// stream again, one after it decodes and drops the frames between. The last
+// stretch decoded is kept so that overlapping reads need no restart.
+#pragma once
+#include "AudioDecoder.h"
+#include "CompressedStream.h"
+#include "Handles.h"
+#include <memory>
+#include <vector>
+
+namespace cormedia {
+
+class AcmDecoder : public AudioDecoder {
+public:
+    // `source` is the stored format (WAVEFORMATEX and extra bytes); `skip`
+    // frames at the start of the decoded stream are dropped (codec delay).
+    bool open(std::unique_ptr<CompressedStream> stream, const std::vector<uint8_t>& source, uint32_t skip);
+    const WaveFormat& format() const override { return m_format; }
+    bool read(uint64_t first, uint32_t count, uint8_t* out, uint32_t& got) override;
+
+    // Whether this system decodes `source` to PCM, and the PCM format then.
+    static bool canDecode(const std::vector<uint8_t>& source, WaveFormat* pcm);
+    // Decoded bytes per source block, from the codec (0 when unknown).
+    static uint32_t decodedBytesPerBlock(const std::vector<uint8_t>& source);
+
+private:
+    bool restart();
+    bool decodeMore(); // false at the end of the stream or on an error
+    bool openStream();
+
+    std::unique_ptr<CompressedStream> m_stream;
+    std::vector<uint8_t> m_source;
+    WaveFormat m_format;
+    unique_hacmstream m_acm;
+    std::vector<uint8_t> m_in, m_out;
+    size_t m_inFill = 0;
+    bool m_started = false, m_ended = false, m_failed = false;
+    uint32_t m_skip = 0, m_skipLeft = 0;
+
+    // Decoded frames [m_base, m_base + m_pending.size() / block).
+    std::vector<uint8_t> m_pending;
+    uint64_t m_base = 0;
+};
+
+} // namespace cormedia

@@ -1,0 +1,169 @@
+#include "MpegParser.h"
+#include <cstring>
+
+namespace cormedia {
+namespace {
+
+constexpr uint64_t kSyncSearch = 128 * 1024; // how far from the start the first frame may lie
+constexpr uint32_t kResync = 8192;           // junk tolerated between frames
+constexpr unsigned kConfirm = 3;             // consecutive frames that make a stream
+
+// Reads through a window so frame walking costs few file reads.
+class Window {
+public:
+    explicit Window(ByteSource& s) : m_src(s) {}
+    bool get(uint64_t at, uint8_t* out, size_t n) {
+        if (at < m_base || at + n > m_base + m_len) {
+            const uint64_t size = m_src.size();
+            if (at >= size || n > size - at) return false;
+            m_base = at;
+            m_len = static_cast<size_t>(size - at < sizeof m_buf ? size - at : sizeof m_buf);
+            if (!m_src.read(m_base, m_buf, m_len)) {
+                m_len = 0;
+                return false;
+            }
+        }
+        std::memcpy(out, m_buf + (at - m_base), n);
+        return true;
+    }
+    uint64_t size() const { return m_src.size(); }
+
+private:
+    ByteSource& m_src;
+    uint8_t m_buf[65536];
+    uint64_t m_base = 0;
+    size_t m_len = 0;
+};
+
+uint64_t skipId3v2(Window& w) {
+    uint8_t h[10];
+    if (!w.get(0, h, 10) || std::memcmp(h, "ID3", 3) != 0) return 0;
+    if ((h[6] | h[7] | h[8] | h[9]) & 0x80) return 0;
+    const uint64_t size = (uint64_t(h[6]) << 21) | (h[7] << 14) | (h[8] << 7) | h[9];
+    return 10 + size + ((h[5] & 0x10) ? 10 : 0);
+}
+
+bool headerAt(Window& w, uint64_t at, MpegHeader& out) {
+    uint8_t h[4];
+    return w.get(at, h, 4) && MpegHeader::parse(h, out);
+}
+
+// A frame at `at` followed by kConfirm-1 more of the same stream.
+bool confirmed(Window& w, uint64_t at, MpegHeader& first) {
+    if (!headerAt(w, at, first)) return false;
+    uint64_t pos = at + first.frameBytes;
+    for (unsigned i = 1; i < kConfirm; ++i) {
+        MpegHeader next;
+        if (pos == w.size()) return i > 0; // a very short file
+        if (!headerAt(w, pos, next) || !next.sameStream(first)) return false;
+        pos += next.frameBytes;
+    }
+    return true;
+}
+
+void readInfoFrame(Window& w, uint64_t at, const MpegHeader& h, MpegInfo& out) {
+    const unsigned side = h.version == 10 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
+    uint8_t tag[4];
+    const uint64_t x = at + 4 + side;
+    if (h.layer != 3 || !w.get(x, tag, 4)) return;
+    if (std::memcmp(tag, "Xing", 4) != 0 && std::memcmp(tag, "Info", 4) != 0) return;
+    out.infoFrame = true;
+    uint8_t f[4];
+    if (!w.get(x + 4, f, 4)) return;
+    const uint32_t flags = f[3];
+    uint64_t lame = x + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
+                    ((flags & 8) ? 4 : 0);
+    uint8_t l[24];
+    if (lame + 24 > at + h.frameBytes || !w.get(lame, l, 24)) return;
+    // LAME and encoders writing its tag layout (Lavc/Lavf) keep delay and padding here.
+    if (std::memcmp(l, "LAME", 4) != 0 && std::memcmp(l, "Lavc", 4) != 0 && std::memcmp(l, "Lavf", 4) != 0)
+        return;
+    out.encoderDelay = (uint32_t(l[21]) << 4) | (l[22] >> 4);
+    out.encoderPadding = ((uint32_t(l[22]) & 0x0F) << 8) | l[23];
+}
+
+} // namespace
+
+bool MpegHeader::parse(const uint8_t h[4], MpegHeader& out) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return false;
+    const unsigned ver = (h[1] >> 3) & 3, lay = (h[1] >> 1) & 3;
+    const unsigned bri = h[2] >> 4, sri = (h[2] >> 2) & 3, pad = (h[2] >> 1) & 1, mode = h[3] >> 6;
+    if (ver == 1 || lay == 0 || bri == 0 || bri == 15 || sri == 3) return false; // free format unsupported
+    static const unsigned rates[3] = {44100, 48000, 32000};
+    static const unsigned br[2][3][15] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    out.version = ver == 3 ? 10 : ver == 2 ? 20 : 25;
+    out.layer = 4 - lay;
+    const bool mpeg1 = out.version == 10;
+    out.bitrate = br[mpeg1 ? 0 : 1][out.layer - 1][bri] * 1000;
+    out.rate = rates[sri] >> (mpeg1 ? 0 : out.version == 20 ? 1 : 2);
+    out.channels = mode == 3 ? 1 : 2;
+    if (out.layer == 1) {
+        out.samples = 384;
+        out.frameBytes = (12 * out.bitrate / out.rate + pad) * 4;
+    } else if (out.layer == 2 || mpeg1) {
+        out.samples = 1152;
+        out.frameBytes = 144 * out.bitrate / out.rate + pad;
+    } else {
+        out.samples = 576;
+        out.frameBytes = 72 * out.bitrate / out.rate + pad;
+    }
+    return out.frameBytes >= 8;
+}
+
+bool MpegParser::looksLikeMpeg(ByteSource& src) {
+    MpegInfo info;
+    return parse(src, info);
+}
+
+bool MpegParser::parse(ByteSource& src, MpegInfo& out) {
+    out = MpegInfo();
+    Window w(src);
+    const uint64_t size = w.size();
+    uint64_t start = skipId3v2(w);
+    if (start >= size) return false;
+
+    uint64_t pos = start;
+    MpegHeader first;
+    const uint64_t limit = start + kSyncSearch < size ? start + kSyncSearch : size;
+    while (pos + 4 <= limit && !confirmed(w, pos, first))
+        ++pos;
+    if (pos + 4 > limit) return false;
+
+    readInfoFrame(w, pos, first, out);
+    if (out.infoFrame) pos += first.frameBytes;
+    out.first = first;
+    out.audioOffset = pos;
+
+    uint64_t end = pos;
+    while (pos + 4 <= size) {
+        MpegHeader h;
+        if (headerAt(w, pos, h) && h.sameStream(first)) {
+            if (pos + h.frameBytes > size) break; // cut in the middle of a frame
+            if (out.frames == 0) out.first = h;
+            ++out.frames;
+            out.bitrateSum += h.bitrate;
+            pos += h.frameBytes;
+            end = pos;
+            continue;
+        }
+        uint8_t tag[3];
+        if (w.get(pos, tag, 3) && std::memcmp(tag, "TAG", 3) == 0) break; // ID3v1
+        // Junk between frames: look a little way ahead for the stream again.
+        uint64_t next = pos + 1, stop = pos + kResync < size ? pos + kResync : size;
+        MpegHeader again;
+        while (next + 4 <= stop && !(confirmed(w, next, again) && again.sameStream(first)))
+            ++next;
+        if (next + 4 > stop) break;
+        pos = next;
+    }
+    out.audioBytes = end - out.audioOffset;
+    return out.frames > 0;
+}
+
+} // namespace cormedia
