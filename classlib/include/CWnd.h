@@ -185,6 +185,12 @@ public:
         return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
     }
 
+    // Z-order places for SetWindowPos.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+
     // Flags of m_nFlags.
     enum { WF_CONTINUEMODAL = 0x0001, WF_MODALLOOP = 0x0002, WF_TEMPORARY = 0x0004 };
     UINT m_nFlags;
@@ -227,6 +233,9 @@ public:
 
 protected:
     WNDPROC m_pfnSuper; // the procedure the window had before it was bound
+
+private:
+    explicit CWnd(HWND hWndPlace); // the z-order places only; never bound
 
     friend void AfxHookedCreate(CWnd*, HWND);
 };

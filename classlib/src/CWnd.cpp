@@ -174,8 +174,17 @@ END_MESSAGE_MAP()
 
 CWnd::CWnd() : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pfnSuper(nullptr) {}
 
+// Marked temporary: they name a place, own nothing and outlive the handle map at unload.
+CWnd::CWnd(HWND hWndPlace)
+    : m_hWnd(hWndPlace), m_nFlags(WF_TEMPORARY), m_nModalResult(0), m_pfnSuper(nullptr) {}
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
+
 CWnd::~CWnd() {
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+    if (m_hWnd && !(m_nFlags & WF_TEMPORARY) && FromHandlePermanent(m_hWnd) == this) {
         ::DestroyWindow(m_hWnd);
         if (m_hWnd)
             UnsubclassWindow(); // another thread's window cannot be destroyed from here: give it its

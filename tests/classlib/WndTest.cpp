@@ -330,6 +330,17 @@ TEST_F(Windows, PostNcDestroyRunsAfterTheWindowIsGone) {
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(h));
 }
 
+TEST_F(Windows, ZOrderPlaces) {
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_TRUE(m_wnd.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_TRUE(m_wnd.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(
+        m_wnd.SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_FALSE(m_wnd.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(CWnd::wndTopMost.m_hWnd));
+}
+
 TEST_F(Windows, ChildCreatedThroughCreateIsBound) {
     CRecorder child;
     ASSERT_TRUE(child.Create(nullptr, "child", WS_VISIBLE, CRect(0, 0, 20, 20), &m_wnd, 300));
