@@ -25,9 +25,14 @@ struct CLASSLIB_API CRuntimeClass {
     static CObject* PASCAL CreateObject(LPCSTR lpszClassName);
 };
 
-// Registers a record in the process-wide class list at static initialisation.
+// Registers a record in the process-wide class list at static initialisation,
+// and takes it out again when its module unloads.
 struct CLASSLIB_API AFX_CLASSINIT {
     explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
+    ~AFX_CLASSINIT();
+    AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
+    AFX_CLASSINIT& operator=(const AFX_CLASSINIT&) = delete;
+    CRuntimeClass* m_pClass;
 };
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())

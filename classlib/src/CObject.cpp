@@ -31,10 +31,21 @@ BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
     return GetRuntimeClass()->IsDerivedFrom(pClass);
 }
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) {
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
     std::lock_guard<std::mutex> lock(classListLock());
     pNewClass->m_pNextClass = firstClass();
     firstClass() = pNewClass;
+}
+
+AFX_CLASSINIT::~AFX_CLASSINIT() {
+    // The record lives in the module being unloaded: nothing may reach it afterwards.
+    std::lock_guard<std::mutex> lock(classListLock());
+    for (CRuntimeClass** pp = &firstClass(); *pp; pp = &(*pp)->m_pNextClass) {
+        if (*pp == m_pClass) {
+            *pp = m_pClass->m_pNextClass;
+            break;
+        }
+    }
 }
 
 CObject* CRuntimeClass::CreateObject() {

@@ -1,4 +1,4 @@
-#include <afx.h>
+#include <afxwin.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +81,24 @@ TEST(CException, DeleteFreesOnlyAllocatedExceptions) {
         EXPECT_EQ(7u, strlen(text)); // cut to the buffer
         e->Delete();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CRuntimeClass, ClassesLeaveTheListWithTheirModule) {
+    HMODULE dll = LoadLibraryA("ClassLibTestRes.dll");
+    ASSERT_NE(nullptr, dll);
+    CRuntimeClass* p = CRuntimeClass::FromName("CResModuleClass");
+    ASSERT_NE(nullptr, p);
+    EXPECT_TRUE(p->IsDerivedFrom(RUNTIME_CLASS(CObject)));
+    CObject* obj = p->CreateObject();
+    EXPECT_NE(nullptr, obj);
+    delete obj;
+    FreeLibrary(dll);
+    EXPECT_EQ(nullptr, CRuntimeClass::FromName("CResModuleClass"));
+    EXPECT_EQ(RUNTIME_CLASS(CWnd), CRuntimeClass::FromName("CWnd")); // the rest of the list is intact
 }
 
 } // namespace
