@@ -5,6 +5,8 @@
 #include "ModalDriver.h"
 #include "UnixCommand.h"
 #include "WavBytes.h"
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,34 @@ TEST_F(AudioFileRead, PlainPcmFileDescribesItself) {
     EXPECT_EQ(file.fnGetTotalSample(), 0u);
     EXPECT_EQ(file.fnGetChannelNum(), 0);
     EXPECT_STREQ(file.fnGetFileName(), "");
+}
+
+// A compressed file reports the PCM the library decodes it to.
+TEST_F(AudioFileRead, Mp3ReportsDecodedPcm) {
+    UnixResult made =
+        runUnix("ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 "
+                "-ac 2 -c:a libmp3lame -b:a 128k read_tone.mp3");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    CuAudioFile file;
+    ASSERT_EQ(file.fnOpen("read_tone.mp3", 1, nullptr), 1);
+    EXPECT_EQ(file.fnGetFileFormat(), CORMEDIA_FMT_MPEG);
+    EXPECT_EQ(file.fnGetFormatSig(), unsigned(CORMEDIA_SIG_MPEG));
+    EXPECT_EQ(file.fnIsReadable(), 1);
+    tWAVEFORMATEX wfx = {};
+    file.fnGetWFMEX(&wfx);
+    const tWAVEFORMATEX expected = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+    EXPECT_EQ(0, memcmp(&wfx, &expected, sizeof wfx));
+    EXPECT_NEAR(double(file.fnGetTotalSample()), 44100.0, 1152.0);
+
+    void* h = nullptr;
+    ASSERT_EQ(file.fnReadAudioBegin(&h, nullptr, nullptr, 0), 1);
+    unsigned char* data = nullptr;
+    ASSERT_EQ(file.fnReadAudio(22050, 441, &data, h), 1);
+    int peak = 0;
+    for (int i = 0; i < 441 * 2; ++i)
+        peak = std::max(peak, std::abs(int(reinterpret_cast<int16_t*>(data)[i])));
+    EXPECT_GT(peak, 1000) << "the tone is there mid-file";
+    EXPECT_EQ(file.fnReadAudioEnd(h), 1);
 }
 
 // The library describes an extensible PCM file by its full record; the plain
