@@ -78,13 +78,20 @@ bool AcmDecoder::openStream() {
     if (!openAcm(m_source, m_acm, f, ACM_STREAMOPENF_NONREALTIME)) return false;
     m_format = WaveFormat::linear(f.nChannels, f.nSamplesPerSec, f.wBitsPerSample, false);
     const WAVEFORMATEX* src = asWfx(m_source);
-    const size_t align = src->nBlockAlign ? src->nBlockAlign : 1;
-    size_t in = kInputBytes < align ? align : kInputBytes - kInputBytes % align;
+    const bool mpeg = src->wFormatTag == WAVE_FORMAT_MPEGLAYER3 || src->wFormatTag == WAVE_FORMAT_MPEG;
+    const size_t align = src->nBlockAlign && !mpeg ? src->nBlockAlign : 1;
+    const size_t want = mpeg ? kInputBytes / 4 : kInputBytes;
+    size_t in = want < align ? align : want - want % align;
     DWORD out = 0;
-    if (acmStreamSize(m_acm.get(), static_cast<DWORD>(in), &out, ACM_STREAMSIZEF_SOURCE) !=
-            MMSYSERR_NOERROR ||
-        out == 0)
+    if (mpeg) {
+        // Variable-rate MPEG codes at most 24 samples per byte (576-sample
+        // frames of 24 bytes); the codec's own estimate assumes a fixed rate.
+        out = static_cast<DWORD>(in * 24 * m_format.blockAlign);
+    } else if (acmStreamSize(m_acm.get(), static_cast<DWORD>(in), &out, ACM_STREAMSIZEF_SOURCE) !=
+                   MMSYSERR_NOERROR ||
+               out == 0) {
         out = static_cast<DWORD>(in * 64);
+    }
     m_in.assign(in, 0);
     m_out.assign(out * 2 + 65536, 0); // room for what a codec holds back until the end
     return true;
@@ -163,9 +170,11 @@ bool AcmDecoder::decodeMore() {
         produced -= drop * m_format.blockAlign;
     }
     m_pending.insert(m_pending.end(), p, p + produced);
-    if (eof)
-        m_ended = true; // END flushed what the codec held back
-    else if (used == 0 && h.cbDstLengthUsed == 0 && m_inFill == m_in.size()) {
+    // At the end the codec hands out what it held back, possibly over
+    // several calls: the stream ends with the first call that gives nothing.
+    if (eof) {
+        if (h.cbDstLengthUsed == 0 && (m_inFill == 0 || used == 0)) m_ended = true; // a cut block stays
+    } else if (used == 0 && h.cbDstLengthUsed == 0 && m_inFill == m_in.size()) {
         m_failed = true; // a full input buffer the codec will not take
         return false;
     }

@@ -1,9 +1,10 @@
-// AVI files made by ffmpeg, read through AVIFile: video length and frame
-// size, the audio stream described and decoded.
+// AVI files made by ffmpeg, read through AVIFile: video length, frame size
+// and codec, the audio stream described and decoded sample-exact.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
 #include <gtest/gtest.h>
-#include <iostream>
+#include <vfw.h>
+#include <cstring>
 
 using namespace mediatest;
 
@@ -13,15 +14,17 @@ const char* kFfmpeg = "/usr/bin/ffmpeg";
 
 struct AviCase {
     const char* name;
-    const char* video; // ffmpeg video options, null: no video
-    const char* audio; // ffmpeg audio options, null: no audio
+    const char* video;  // ffmpeg video options, null: no video stream
+    const char* audio;  // ffmpeg audio options, null: no audio stream
+    DWORD fourcc;       // the video codec the file names
+    WORD depth;         // its bits per pixel
+    DWORD frames;       // what ffmpeg writes for 2 s at 25 fps
+    bool audioDecoded;  // the audio can be decoded here
 };
 
 class AviFiles : public ::testing::TestWithParam<AviCase> {};
 
-TEST_P(AviFiles, Explore) {
-    if (!haveTool(kFfmpeg)) GTEST_SKIP() << "ffmpeg missing";
-    const AviCase c = GetParam();
+std::string makeAvi(const AviCase& c) {
     const std::string avi = tempPath(std::string(c.name) + ".avi");
     std::string cmd = std::string(kFfmpeg) + " -nostdin -y -loglevel error";
     if (c.video) cmd += " -f lavfi -i testsrc=size=320x240:rate=25";
@@ -29,33 +32,95 @@ TEST_P(AviFiles, Explore) {
     cmd += " -t 2";
     if (c.video) cmd += std::string(" ") + c.video;
     if (c.audio) cmd += std::string(" ") + c.audio;
-    cmd += " " + unixPath(avi);
-    ASSERT_EQ(0, runUnix(cmd));
-    MediaRecord m(avi);
-    char text[260] = {}, codec[260] = {};
-    corMediaGetMiscData(&m.v, CORMEDIA_MISC_TEXT, text, sizeof text);
-    m.v.dwInfoSelector = CORMEDIA_TEXT_VIDEOCODEC;
-    corMediaGetMiscData(&m.v, CORMEDIA_MISC_TEXT, codec, sizeof codec);
-    m.v.dwInfoSelector = 0;
-    std::cout << c.name << ": r " << m.result << " fmt " << m.v.dwFileFormat << " sig " << m.v.dwFormatSig
-              << " v " << m.v.wHasVideo << " a " << m.v.wHasAudio << " len " << m.v.dwVideoLength << " "
-              << m.v.wWidth << "x" << m.v.wHeight << " total " << m.v.dwTotalSamples << " rate "
-              << m.v.dwSamplesPerSec << " flags " << std::hex << m.v.dwFlags << std::dec << "\n  " << text
-              << "\n  " << codec << "\n";
-    if (m.v.wHasAudio) {
-        ReadSession s(&m.v);
-        std::cout << "  begun " << s.begun << " read " << (s.read(0, 1000) != nullptr) << "\n";
-    }
+    return runUnix(cmd + " " + unixPath(avi)) == 0 ? avi : "";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ffmpeg, AviFiles,
-                         ::testing::Values(AviCase{"raw_pcm", "-c:v rawvideo -pix_fmt bgr24",
-                                                   "-c:a pcm_s16le"},
-                                           AviCase{"mjpeg_pcm", "-c:v mjpeg", "-c:a pcm_s16le"},
-                                           AviCase{"cinepak_pcm", "-c:v cinepak", "-c:a pcm_s16le"},
-                                           AviCase{"msvideo1_mp3", "-c:v msvideo1", "-c:a libmp3lame"},
-                                           AviCase{"mpeg4_only", "-c:v mpeg4", nullptr},
-                                           AviCase{"audio_only", nullptr, "-c:a pcm_s16le"}),
-                         [](const auto& i) { return std::string(i.param.name); });
+std::string text(VIDDATA& v, DWORD selector) {
+    char t[260] = {};
+    const DWORD keep = v.dwInfoSelector;
+    v.dwInfoSelector = selector;
+    const int n = corMediaGetMiscData(&v, CORMEDIA_MISC_TEXT, t, sizeof t);
+    v.dwInfoSelector = keep;
+    return n >= 0 ? t : "(failed)";
+}
+
+TEST_P(AviFiles, AreDescribedAndTheirAudioDecoded) {
+    if (!haveTool(kFfmpeg)) GTEST_SKIP() << "ffmpeg missing";
+    const AviCase c = GetParam();
+    const std::string avi = makeAvi(c);
+    ASSERT_FALSE(avi.empty());
+    MediaRecord m(avi);
+    ASSERT_GT(m.result, 0);
+    EXPECT_EQ(CORMEDIA_FMT_AVI, m.v.dwFileFormat);
+    EXPECT_EQ(CORMEDIA_SIG_VIDEO, m.v.dwFormatSig);
+    const std::string streams = text(m.v, CORMEDIA_TEXT_STREAMS), codec = text(m.v, CORMEDIA_TEXT_VIDEOCODEC);
+    SCOPED_TRACE(streams + " / " + codec);
+
+    if (c.video) {
+        EXPECT_EQ(1, m.v.wHasVideo);
+        EXPECT_EQ(c.frames, m.v.dwVideoLength);
+        EXPECT_EQ(320, m.v.wWidth);
+        EXPECT_EQ(240, m.v.wHeight);
+        // The "no decompressor" flag agrees with what the system offers.
+        BITMAPINFOHEADER bih = {};
+        bih.biSize = sizeof bih;
+        bih.biWidth = 320;
+        bih.biHeight = 240;
+        bih.biPlanes = 1;
+        bih.biBitCount = c.depth;
+        bih.biCompression = c.fourcc;
+        HIC ic = c.fourcc ? ICLocate(ICTYPE_VIDEO, c.fourcc, &bih, nullptr, ICMODE_DECOMPRESS) : nullptr;
+        const bool usable = c.fourcc == BI_RGB || ic;
+        if (ic) ICClose(ic);
+        EXPECT_EQ(!usable, (m.v.dwFlags & CORMEDIA_FLAG_NOVIDEO) != 0);
+        EXPECT_NE(streams, codec); // the two texts a video check compares
+    } else {
+        EXPECT_EQ(0, m.v.wHasVideo);
+        EXPECT_EQ(0u, m.v.dwVideoLength);
+    }
+
+    if (!c.audio) {
+        EXPECT_EQ(0, m.v.wHasAudio);
+        EXPECT_EQ(0u, m.v.dwTotalSamples);
+        EXPECT_EQ(-1, corMediaGetMiscData(&m.v, CORMEDIA_MISC_READABLE, nullptr, 0));
+        return;
+    }
+    EXPECT_EQ(1, m.v.wHasAudio);
+    EXPECT_EQ(44100u, m.v.dwSamplesPerSec);
+    ReadSession s(&m.v);
+    if (!c.audioDecoded) {
+        EXPECT_EQ(-1, corMediaGetMiscData(&m.v, CORMEDIA_MISC_READABLE, nullptr, 0));
+        EXPECT_EQ(0, s.begun);
+        return;
+    }
+    EXPECT_EQ(0, corMediaGetMiscData(&m.v, CORMEDIA_MISC_READABLE, nullptr, 0));
+    ASSERT_EQ(1, s.begun);
+    const std::string raw = tempPath(std::string(c.name) + ".raw");
+    ASSERT_EQ(0, runUnix(std::string(kFfmpeg) + " -nostdin -y -loglevel error -i " + unixPath(avi) +
+                         " -f s16le -ac 1 " + unixPath(raw)));
+    const std::vector<int16_t> ref = readS16(raw);
+    ASSERT_EQ(ref.size(), m.v.dwTotalSamples);
+    const uint8_t* p = s.read(0, m.v.dwTotalSamples);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0, std::memcmp(p, ref.data(), ref.size() * 2));
+    const uint8_t* mid = s.read(44000, 100); // random access
+    ASSERT_NE(nullptr, mid);
+    EXPECT_EQ(0, std::memcmp(mid, ref.data() + 44000, 100 * 2));
+    const uint8_t* tail = s.read(m.v.dwTotalSamples - 100, 200); // over the end
+    ASSERT_NE(nullptr, tail);
+    EXPECT_EQ(0, std::memcmp(tail, ref.data() + ref.size() - 100, 100 * 2));
+    for (int i = 200; i < 400; ++i) ASSERT_EQ(0, tail[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ffmpeg, AviFiles,
+    ::testing::Values(AviCase{"raw_pcm", "-c:v rawvideo -pix_fmt bgr24", "-c:a pcm_s16le", BI_RGB, 24, 50, true},
+                      AviCase{"mjpeg_pcm", "-c:v mjpeg", "-c:a pcm_s16le", mmioFOURCC('M', 'J', 'P', 'G'), 24, 50, true},
+                      AviCase{"cinepak_pcm", "-c:v cinepak", "-c:a pcm_s16le", mmioFOURCC('c', 'v', 'i', 'd'), 24, 50, true},
+                      AviCase{"msvideo1_mp3", "-c:v msvideo1", "-c:a libmp3lame", mmioFOURCC('M', 'S', 'V', 'C'),
+                              16, 51, false},
+                      AviCase{"mpeg4_only", "-c:v mpeg4", nullptr, mmioFOURCC('F', 'M', 'P', '4'), 24, 50, false},
+                      AviCase{"audio_only", nullptr, "-c:a pcm_s16le", 0, 0, 0, true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
