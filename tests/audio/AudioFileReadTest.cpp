@@ -92,7 +92,6 @@ TEST_F(AudioFileRead, PlainPcmFileDescribesItself) {
     EXPECT_EQ(file.fnGetFormatSig(), unsigned(CORMEDIA_SIG_WAVE));
     EXPECT_EQ(file.fnGetMarkIn(), 0u);
     EXPECT_EQ(file.fnGetMarkOut(), 4410u);
-    EXPECT_EQ(file.fnGetVidData(), file.fnGetVidData());
     EXPECT_STREQ(file.fnGetVidData()->szPath, kStereo.file);
 
     EXPECT_EQ(file.fnClose(), 1);

@@ -250,6 +250,18 @@ TEST_F(AudioFileWrite, OpenOverAnOpenFileKeepsTheFirst) {
     EXPECT_EQ(readFileBytes("first.wav"), riffWave(pcmFormatFields(1, 1, 8000, 8000, 1, 8), samples));
 }
 
+// An object that goes away while open still leaves a complete file.
+TEST_F(AudioFileWrite, DestructorFixesTheSizes) {
+    const Bytes samples = patternBytes(3);
+    {
+        tWAVEFORMATEX wfx = pcm(1, 8000, 8);
+        CuAudioFile file;
+        ASSERT_EQ(file.fnOpen("destructed.wav", 0, &wfx), 1);
+        ASSERT_EQ(file.fnWriteData(const_cast<uint8_t*>(samples.data()), 3), 1);
+    }
+    EXPECT_EQ(readFileBytes("destructed.wav"), riffWave(pcmFormatFields(1, 1, 8000, 8000, 1, 8), samples));
+}
+
 // A count beyond what mmioWrite can take is refused, not mistaken for success.
 TEST_F(AudioFileWrite, OversizedCountIsAShortWrite) {
     tWAVEFORMATEX wfx = pcm(1, 8000, 8);
