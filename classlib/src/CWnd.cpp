@@ -78,9 +78,17 @@ void finishNcDestroy(CWnd* pWnd, HWND hWnd) {
     }
 }
 
+// Windows the system makes on the side while ours is created: the thread's
+// input-method window and popup menus are never the object's window.
+bool isSideWindow(HWND hWnd) {
+    char name[16] = {};
+    ::GetClassNameA(hWnd, name, sizeof name);
+    return lstrcmpiA(name, "IME") == 0 || lstrcmpA(name, "#32768") == 0;
+}
+
 LRESULT CALLBACK cbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     classlib::ThreadState* ts = threadState();
-    if (code == HCBT_CREATEWND && ts->pWndInit) {
+    if (code == HCBT_CREATEWND && ts->pWndInit && !isSideWindow(reinterpret_cast<HWND>(wParam))) {
         CWnd* pWnd = ts->pWndInit;
         ts->pWndInit = nullptr;
         AfxHookedCreate(pWnd, reinterpret_cast<HWND>(wParam));
