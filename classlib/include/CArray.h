@@ -56,6 +56,7 @@ public:
 
     void SetAtGrow(int nIndex, ARG_TYPE newElement) {
         if (nIndex < 0) AfxThrowInvalidArgException();
+        if (nIndex == INT_MAX) AfxThrowMemoryException();
         TYPE copy(newElement); // newElement may live in this array
         if (nIndex >= m_nSize) SetSize(nIndex + 1);
         m_pData[nIndex] = std::move(copy);
@@ -90,6 +91,7 @@ public:
         if (nCount == 0) return;
         TYPE copy(newElement);
         if (nIndex >= m_nSize) {
+            if (nCount > INT_MAX - nIndex) AfxThrowMemoryException();
             SetSize(nIndex + nCount);
         } else {
             if (nCount > INT_MAX - m_nSize) AfxThrowMemoryException();
