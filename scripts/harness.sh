@@ -2,16 +2,22 @@
 # null graphics driver) and a private PulseAudio daemon whose null sink is the
 # sound card. harness_stop ends everything harness_start began.
 
-: "${MELVOX_BUILD:=$PWD/build}"
-export WINEPREFIX="$MELVOX_BUILD/wineprefix"
-export WINEARCH=win32
-export WINEDEBUG=-all
-export XDG_RUNTIME_DIR="$MELVOX_BUILD/run"
-export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
-export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
-export MELVOX_SINK=melvox_sink
-HARNESS_LOG="$MELVOX_BUILD/harness.log"
 _harness_pids=()
+
+# Paths follow MELVOX_BUILD as it is when harness_start runs, so it may be
+# set before or after sourcing this file.
+harness_env() {
+  : "${MELVOX_BUILD:=$PWD/build}"
+  export MELVOX_BUILD
+  export WINEPREFIX="$MELVOX_BUILD/wineprefix"
+  export WINEARCH=win32
+  export WINEDEBUG=-all
+  export XDG_RUNTIME_DIR="$MELVOX_BUILD/run"
+  export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+  export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+  export MELVOX_SINK=melvox_sink
+  HARNESS_LOG="$MELVOX_BUILD/harness.log"
+}
 
 harness_prefix() {
   [ -f "$WINEPREFIX/.melvox-ready" ] && return 0
@@ -28,6 +34,7 @@ harness_prefix() {
 }
 
 harness_start() {
+  harness_env
   mkdir -p "$MELVOX_BUILD" "$PULSE_RUNTIME_PATH"
   chmod 700 "$XDG_RUNTIME_DIR"
   : >"$HARNESS_LOG"
@@ -51,6 +58,7 @@ harness_start() {
 }
 
 harness_stop() {
+  harness_env
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   local p
