@@ -14,12 +14,12 @@ const char* kFfmpeg = "/usr/bin/ffmpeg";
 
 struct AviCase {
     const char* name;
-    const char* video;  // ffmpeg video options, null: no video stream
-    const char* audio;  // ffmpeg audio options, null: no audio stream
-    DWORD fourcc;       // the video codec the file names
-    WORD depth;         // its bits per pixel
-    DWORD frames;       // what ffmpeg writes for 2 s at 25 fps
-    bool audioDecoded;  // the audio can be decoded here
+    const char* video; // ffmpeg video options, null: no video stream
+    const char* audio; // ffmpeg audio options, null: no audio stream
+    DWORD fourcc;      // the video codec the file names
+    WORD depth;        // its bits per pixel
+    DWORD frames;      // what ffmpeg writes for 2 s at 25 fps
+    bool audioDecoded; // the audio can be decoded here
 };
 
 class AviFiles : public ::testing::TestWithParam<AviCase> {};
@@ -109,18 +109,22 @@ TEST_P(AviFiles, AreDescribedAndTheirAudioDecoded) {
     const uint8_t* tail = s.read(m.v.dwTotalSamples - 100, 200); // over the end
     ASSERT_NE(nullptr, tail);
     EXPECT_EQ(0, std::memcmp(tail, ref.data() + ref.size() - 100, 100 * 2));
-    for (int i = 200; i < 400; ++i) ASSERT_EQ(0, tail[i]);
+    for (int i = 200; i < 400; ++i)
+        ASSERT_EQ(0, tail[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ffmpeg, AviFiles,
-    ::testing::Values(AviCase{"raw_pcm", "-c:v rawvideo -pix_fmt bgr24", "-c:a pcm_s16le", BI_RGB, 24, 50, true},
-                      AviCase{"mjpeg_pcm", "-c:v mjpeg", "-c:a pcm_s16le", mmioFOURCC('M', 'J', 'P', 'G'), 24, 50, true},
-                      AviCase{"cinepak_pcm", "-c:v cinepak", "-c:a pcm_s16le", mmioFOURCC('c', 'v', 'i', 'd'), 24, 50, true},
-                      AviCase{"msvideo1_mp3", "-c:v msvideo1", "-c:a libmp3lame", mmioFOURCC('M', 'S', 'V', 'C'),
-                              16, 51, false},
-                      AviCase{"mpeg4_only", "-c:v mpeg4", nullptr, mmioFOURCC('F', 'M', 'P', '4'), 24, 50, false},
-                      AviCase{"audio_only", nullptr, "-c:a pcm_s16le", 0, 0, 0, true}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ffmpeg, AviFiles,
+                         ::testing::Values(AviCase{"raw_pcm", "-c:v rawvideo -pix_fmt bgr24",
+                                                   "-c:a pcm_s16le", BI_RGB, 24, 50, true},
+                                           AviCase{"mjpeg_pcm", "-c:v mjpeg", "-c:a pcm_s16le",
+                                                   mmioFOURCC('M', 'J', 'P', 'G'), 24, 50, true},
+                                           AviCase{"cinepak_pcm", "-c:v cinepak", "-c:a pcm_s16le",
+                                                   mmioFOURCC('c', 'v', 'i', 'd'), 24, 50, true},
+                                           AviCase{"msvideo1_mp3", "-c:v msvideo1", "-c:a libmp3lame",
+                                                   mmioFOURCC('M', 'S', 'V', 'C'), 16, 51, false},
+                                           AviCase{"mpeg4_only", "-c:v mpeg4", nullptr,
+                                                   mmioFOURCC('F', 'M', 'P', '4'), 24, 50, false},
+                                           AviCase{"audio_only", nullptr, "-c:a pcm_s16le", 0, 0, 0, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -14,7 +14,9 @@ namespace {
 
 const char* kFfmpeg = "/usr/bin/ffmpeg";
 
-std::string ffmpeg(const std::string& args) { return std::string(kFfmpeg) + " -nostdin -y -loglevel error " + args; }
+std::string ffmpeg(const std::string& args) {
+    return std::string(kFfmpeg) + " -nostdin -y -loglevel error " + args;
+}
 
 struct Mp3Case {
     const char* name;
@@ -48,7 +50,8 @@ class Mp3Files : public ::testing::TestWithParam<Mp3Case> {};
 TEST_P(Mp3Files, DecodeLikeFfmpegWithinCodecTolerance) {
     if (!haveTool(kFfmpeg)) GTEST_SKIP() << "ffmpeg missing";
     const Mp3Case c = GetParam();
-    const std::string mp3 = tempPath(std::string(c.name) + ".mp3"), raw = tempPath(std::string(c.name) + ".raw");
+    const std::string mp3 = tempPath(std::string(c.name) + ".mp3"),
+                      raw = tempPath(std::string(c.name) + ".raw");
     ASSERT_EQ(0, runUnix(ffmpeg("-f lavfi -i sine=frequency=441:sample_rate=" + std::to_string(c.rate) +
                                 ":duration=3 -ac " + std::to_string(c.channels) + " " + c.options + " " +
                                 unixPath(mp3))));
@@ -94,7 +97,8 @@ TEST_P(Mp3Files, DecodeLikeFfmpegWithinCodecTolerance) {
         ASSERT_NE(nullptr, q);
         const size_t inside = std::min<unsigned long>(600, total - first) * c.channels;
         EXPECT_EQ(0, std::memcmp(q, ours.data() + first * c.channels, inside * 2)) << first;
-        for (size_t i = inside; i < 600u * c.channels; ++i) ASSERT_EQ(0, q[i]);
+        for (size_t i = inside; i < 600u * c.channels; ++i)
+            ASSERT_EQ(0, q[i]);
     }
 }
 
@@ -103,14 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Mp3Case{"cbr_stereo_44k", 44100, 2, "-c:a libmp3lame -b:a 128k", 0},
                       Mp3Case{"vbr_stereo_48k", 48000, 2, "-c:a libmp3lame -q:a 4", 0},
                       Mp3Case{"mono_22k_mpeg2", 22050, 1, "-c:a libmp3lame -b:a 48k", 0},
-                      Mp3Case{"id3_tagged", 44100, 2, "-c:a libmp3lame -b:a 96k -metadata title=Song -id3v2_version 3", 0},
+                      Mp3Case{"id3_tagged", 44100, 2,
+                              "-c:a libmp3lame -b:a 96k -metadata title=Song -id3v2_version 3", 0},
                       Mp3Case{"no_info_tag", 44100, 2, "-c:a libmp3lame -b:a 128k -write_xing 0", 529}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Mp3Files, GarbageAfterAnId3TagIsRefused) {
     std::vector<uint8_t> v = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 10};
     v.resize(10 + 10 + 5000, 0xFF); // sync-like bytes but no valid frame headers
-    for (size_t i = 20; i < v.size(); i += 3) v[i] = 0xFF, v[i + 1] = 0xFF;
+    for (size_t i = 20; i < v.size(); i += 3)
+        v[i] = 0xFF, v[i + 1] = 0xFF;
     const std::string path = tempPath("fake.mp3");
     writeFile(path, v);
     MediaRecord m(path);
