@@ -134,16 +134,18 @@ int CuAudioFile::fnClose() {
 }
 
 int CuAudioFile::fnWriteData(void* pData, unsigned long cbData) {
-    // mmioWrite counts in LONG: a larger count would read as an error that
-    // matches its own negative value.
     bool written = false;
-    if (m_hmmio && cbData <= LONG_MAX) {
-        const LONG start = mmioSeek(m_hmmio, 0, SEEK_CUR);
+    const LONG start = m_hmmio ? mmioSeek(m_hmmio, 0, SEEK_CUR) : -1;
+    // The multimedia file functions address the file with a LONG: past
+    // LONG_MAX they can no longer seek back to fix up the sizes, and the file
+    // would end up with a wrong RIFF size. The file stays below that, pad
+    // byte included.
+    if (start >= 0 && cbData <= static_cast<unsigned long>(LONG_MAX - start - 1)) {
         written = mmioWrite(m_hmmio, static_cast<const char*>(pData), static_cast<LONG>(cbData)) ==
                   static_cast<LONG>(cbData);
         // A part of a block would shift every later sample frame: the next
         // write starts where this one did, and the sizes count whole writes.
-        if (!written && start != -1) mmioSeek(m_hmmio, start, SEEK_SET);
+        if (!written) mmioSeek(m_hmmio, start, SEEK_SET);
     }
     if (!written) {
         corSetDllErrInfo(nullptr, kErrFileWrite, kSeverityError, kModuleAudioFile, kFuncWriteData, 1);

@@ -57,6 +57,16 @@ Bytes writeBlocks(CuAudioFile& file, const std::vector<size_t>& sizes) {
     return all;
 }
 
+// The header only: the long files of the limit cases are mostly a hole.
+Bytes readFileBytes44(const std::string& path) {
+    Bytes head(44);
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return {};
+    head.resize(fread(head.data(), 1, head.size(), f));
+    fclose(f);
+    return head;
+}
+
 std::string lines(std::initializer_list<std::string> items) {
     std::string text;
     for (const auto& s : items)
@@ -284,6 +294,66 @@ TEST_F(AudioFileWrite, OversizedCountIsAShortWrite) {
     file.fnClose();
     EXPECT_EQ(readFileBytes("oversized.wav"), riffWave(pcmFormatFields(1, 1, 8000, 8000, 1, 8), samples));
 }
+
+// The file cannot grow past what the multimedia file functions address
+// (LONG_MAX bytes): beyond it they would write a wrong RIFF size. A long
+// recording is stood in for by moving the open file's position near the
+// limit; the gap reads as silence.
+class LongRecording : public CuAudioFile {
+public:
+    LONG skipTo(LONG position) { return mmioSeek(m_hmmio, position, SEEK_SET); }
+};
+
+struct LimitCase {
+    const char* name;
+    unsigned long count;
+    int written;
+};
+
+class AudioFileSizeLimit : public AudioFileWrite, public ::testing::WithParamInterface<LimitCase> {};
+
+const LimitCase kLimitCases[] = {
+    {"BlockPastTheLimit", 64000, 0},
+    {"OddBlockEndingAtTheLimit", 63999, 1}, // its pad byte takes the last place
+    {"EvenBlockEndingAtTheLimit", 64000 - 2, 1},
+};
+
+TEST_P(AudioFileSizeLimit, WriteThatWouldPassTheLimitIsAShortWrite) {
+    const LimitCase& c = GetParam();
+    const std::string path = std::string("limit_") + c.name + ".wav";
+    const LONG position = LONG_MAX - 64000;
+    tWAVEFORMATEX wfx = pcm(1, 8000, 8);
+    {
+        LongRecording file;
+        ASSERT_EQ(file.fnOpen(path.c_str(), 0, &wfx), 1);
+        ASSERT_EQ(file.skipTo(position), position);
+        Bytes block = patternBytes(64000);
+        // The pointer is never read from for a refused count.
+        EXPECT_EQ(file.fnWriteData(block.data(), c.count), c.written);
+        if (!c.written) {
+            const CORERRINFO info = pendingError();
+            EXPECT_EQ(info.nCode, 2003);
+            EXPECT_EQ(info.nModuleId, 19071);
+            EXPECT_EQ(info.nFuncIndex, 1);
+            EXPECT_EQ(info.nPlaceIndex, 1);
+            EXPECT_EQ(file.fnIsOpened(), 1);
+        }
+        EXPECT_EQ(file.fnClose(), 1);
+    }
+    const uint32_t dataSize = uint32_t(position - 44 + (c.written ? c.count : 0));
+    const Bytes head = readFileBytes44(path);
+    EXPECT_EQ(le32At(head, 4), 36 + dataSize + (dataSize & 1));
+    EXPECT_EQ(le32At(head, 40), dataSize);
+    WIN32_FILE_ATTRIBUTE_DATA fa = {};
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &fa));
+    EXPECT_EQ(fa.nFileSizeHigh, 0u);
+    EXPECT_EQ(fa.nFileSizeLow, 44 + dataSize + (dataSize & 1));
+    EXPECT_LE(fa.nFileSizeLow, DWORD(LONG_MAX));
+    DeleteFileA(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioFileSizeLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 // A write to a closed object fails the same way and creates nothing.
 TEST_F(AudioFileWrite, WriteWhenClosedFails) {
