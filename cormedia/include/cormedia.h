@@ -88,9 +88,10 @@ typedef struct CORMEDIA_FORMATINFO {
 // corMediaReadAudioBeginEx2's request: 64 bytes.
 typedef struct CORMEDIA_READREQ {
     DWORD dwReserved0;            // 0
-    const WAVEFORMATEX* pwfxWant; // 4: linear PCM or float (plain or extensible) at the
-                                  //    file's rate; zero rate/channels/bits take the file's;
-                                  //    null: the file's decoded format
+    const WAVEFORMATEX* pwfxWant; // 4: linear PCM (8/16/24/32-bit) or float (32/64-bit), plain or
+                                  //    extensible; zero rate/channels/bits take the file's; another
+                                  //    rate than the file's is converted, and the session then counts
+                                  //    frames at its own rate; null: the file's decoded format
     WAVEFORMATEX* pwfxResult;     // 8: receives the format delivered (may be null)
     DWORD cbResult;               // 12: 18 (plain record) or 40 (extensible-shaped);
                                   //     below 18 with a buffer is refused
@@ -126,9 +127,11 @@ CORMEDIA_API int __cdecl corMediaShowFileInfo(HWND owner, VIDDATA* info);
 
 // Decoding sessions. Begin decodes into the file's own PCM format (16-bit
 // PCM at the source rate for compressed audio: misc data 109). BeginEx2
-// decodes into the request's format (channel mix, sample format) and writes
-// the delivered format to the request's result buffer. Sessions are
-// independent of each other and of the record's later fate.
+// decodes into the request's format (channel mix, sample format, rate) and
+// writes the delivered format to the request's result buffer; a session at
+// another rate than the file's counts frames at its own rate (the file's
+// length times the rate ratio). Sessions are independent of each other and
+// of the record's later fate (corMediaFreeFileInfo does not end them).
 // corMediaReadAudio(first frame, frame count, out, h): frames are sample
 // frames (ticks) from the start of the audio, in any order; *out points to
 // library-owned PCM of exactly `frame count` frames in the session's format,

@@ -4,6 +4,7 @@
 #include "MediaRecord.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace mediatest;
@@ -186,7 +187,7 @@ TEST(ResultFormat, RefusedRequestsLeaveNoSession) {
     const std::string path = tempPath("req_src.wav");
     makeWav(path, 2, 44100, 16, 100, ramp(16));
     MediaRecord m(path);
-    auto otherRate = pcm(2, 48000, 16);
+    auto absurdRate = pcm(2, 5000000, 16);
     auto mp3 = pcm(2, 44100, 16);
     mp3.Format.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
     auto manyChannels = pcm(2, 44100, 16);
@@ -197,7 +198,7 @@ TEST(ResultFormat, RefusedRequestsLeaveNoSession) {
         const char* name;
         CORMEDIA_READREQ req;
     } cases[] = {
-        {"no resampling", request(&otherRate, nullptr, 0)},
+        {"absurd rate", request(&absurdRate, nullptr, 0)},
         {"not linear PCM", request(&mp3, nullptr, 0)},
         {"absurd channels", request(&manyChannels, nullptr, 0)},
         {"result buffer too small", request(&ok, small, 10)},
@@ -232,5 +233,94 @@ TEST(ResultFormat, NoWantedFormatOrZeroFieldsTakeTheFilesFormat) {
         EXPECT_EQ(0, std::memcmp(p, samples(2, 16, 100, ramp(16)).data(), 400));
     }
 }
+
+} // namespace
+
+namespace {
+
+// A 5.1 file made by sox (WAVE_FORMAT_EXTENSIBLE, mask 0x3F): the record a
+// host keeps from misc data 109 is itself a valid wanted format, and
+// decoding into it gives sox's own samples.
+TEST(SoxSurround, ExtensibleRecordAsWantedFormatGivesTheFilesSamples) {
+    if (!haveTool("/usr/bin/sox")) GTEST_SKIP() << "sox missing";
+    const std::string wav = tempPath("sox51.wav"), raw = tempPath("sox51.raw");
+    ASSERT_EQ(0, runUnix("/usr/bin/sox -n -r 48000 -b 24 -c 6 " + unixPath(wav) +
+                         " synth 0.5 sine 100 sine 200 sine 300 sine 400 sine 500 sine 600"));
+    ASSERT_EQ(0, runUnix("/usr/bin/sox " + unixPath(wav) + " -t raw " + unixPath(raw)));
+    const std::vector<uint8_t> ref = readFile(raw);
+    MediaRecord m(wav);
+    ASSERT_GT(m.result, 0);
+    EXPECT_EQ(6, m.v.wChannels);
+    EXPECT_EQ(24, m.v.wBitsPerSample);
+    EXPECT_EQ(24000u, m.v.dwTotalSamples);
+    WAVEFORMATEXTENSIBLE x = {};
+    ASSERT_EQ(40, corMediaGetMiscData(&m.v, CORMEDIA_MISC_WFX, &x, sizeof x));
+    EXPECT_EQ(WAVE_FORMAT_EXTENSIBLE, x.Format.wFormatTag);
+    EXPECT_EQ(0x3Fu, x.dwChannelMask);
+    EXPECT_EQ(24, x.Samples.wValidBitsPerSample);
+    EXPECT_TRUE(IsEqualGUID(KSDATAFORMAT_SUBTYPE_PCM, x.SubFormat));
+
+    WAVEFORMATEXTENSIBLE got = {};
+    auto req = request(&x, &got, 40);
+    ReadSession s(&m.v, &req);
+    ASSERT_EQ(1, s.begun);
+    EXPECT_EQ(0, std::memcmp(&x, &got, 40));
+    ASSERT_EQ(ref.size(), 24000u * 18);
+    const uint8_t* p = s.read(0, 24000);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0, std::memcmp(p, ref.data(), ref.size()));
+}
+
+} // namespace
+
+namespace {
+
+struct RateCase {
+    const char* name;
+    unsigned from, to;
+    double hz;
+};
+
+class Rates : public ::testing::TestWithParam<RateCase> {};
+
+// Another rate than the file's: a sine stays a sine of the same frequency,
+// every output frame can be read on its own, and the length scales.
+TEST_P(Rates, ConvertTheRateWithRandomAccess) {
+    const RateCase c = GetParam();
+    const std::string path = tempPath(std::string("rate_") + c.name + ".wav");
+    const uint32_t frames = c.from; // one second
+    makeWav(path, 2, c.from, 16, frames, sine(c.hz, c.from, 16, 0.5));
+    MediaRecord m(path);
+    auto want = pcm(2, c.to, 16);
+    WAVEFORMATEX got = {};
+    auto req = request(&want, &got, 18);
+    ReadSession s(&m.v, &req);
+    ASSERT_EQ(1, s.begun);
+    EXPECT_EQ(c.to, got.nSamplesPerSec);
+    const int16_t* p = reinterpret_cast<const int16_t*>(s.read(0, c.to));
+    ASSERT_NE(nullptr, p);
+    std::vector<int16_t> all(p, p + c.to * 2);
+    auto expect = sine(c.hz, c.to, 16, 0.5);
+    int worst = 0;
+    for (uint32_t f = 200; f < c.to - 200; ++f) // away from the edges, where silence borders the sound
+        for (unsigned ch = 0; ch < 2; ++ch)
+            worst = std::max(worst, std::abs(all[f * 2 + ch] - expect(f, ch)));
+    EXPECT_LE(worst, 12) << "of 16384";
+    for (uint32_t first : {c.to / 3, 17u, c.to - 50}) {
+        const int16_t* q = reinterpret_cast<const int16_t*>(s.read(first, 40));
+        ASSERT_NE(nullptr, q);
+        EXPECT_EQ(0, std::memcmp(q, all.data() + first * 2, 40 * 4)) << first;
+    }
+    const int16_t* after = reinterpret_cast<const int16_t*>(s.read(c.to, 10)); // past the end
+    ASSERT_NE(nullptr, after);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(0, after[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Rates,
+                         ::testing::Values(RateCase{"up_44k_to_48k", 44100, 48000, 1000},
+                                           RateCase{"down_48k_to_22k", 48000, 22050, 1000},
+                                           RateCase{"up_8k_to_44k", 8000, 44100, 440}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
