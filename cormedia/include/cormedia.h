@@ -133,7 +133,9 @@ CORMEDIA_API int __cdecl corMediaShowFileInfo(HWND owner, VIDDATA* info);
 // length times the rate ratio). Sessions are independent of each other and
 // of the record's later fate (corMediaFreeFileInfo does not end them).
 // corMediaReadAudio(first frame, frame count, out, h): frames are sample
-// frames (ticks) from the start of the audio, in any order; *out points to
+// frames (ticks) from the start of the audio, in any order (ADPCM, G.711
+// and MPEG streams are entered near the frame asked for, other coded
+// streams decode again from their start for a backward read); *out points to
 // library-owned PCM of exactly `frame count` frames in the session's format,
 // valid until the next read or the end of the session; frames past the end
 // of the audio are silence. At most 64 MiB per read. 1 on success, 0 for an

@@ -5,7 +5,8 @@
 namespace cormedia {
 namespace {
 constexpr size_t kInputBytes = 32 * 1024;
-constexpr uint64_t kHistory = 16384; // frames kept behind the last read
+constexpr uint64_t kHistory = 16384;   // frames kept behind the last read
+constexpr uint64_t kSeekAhead = 65536; // a jump further than this enters the stream anew
 
 WAVEFORMATEX pcmFor(const WAVEFORMATEX& src) {
     WAVEFORMATEX pcm = {};
@@ -98,12 +99,42 @@ bool AcmDecoder::openStream() {
 }
 
 bool AcmDecoder::open(std::unique_ptr<CompressedStream> stream, const std::vector<uint8_t>& source,
-                      uint32_t skip) {
+                      uint32_t skip, const std::vector<SeekPoint>* points, unsigned warmup) {
     if (!stream || !asWfx(source)) return false;
     m_stream = std::move(stream);
     m_source = source;
     m_skip = skip;
+    m_points = points && !points->empty() ? points : nullptr;
+    m_warmup = warmup;
     return restart();
+}
+
+// The first output frame that entering at the point before `first` gives.
+uint64_t AcmDecoder::entryFor(uint64_t first, size_t* index) const {
+    const uint64_t coded = first + m_skip;
+    size_t lo = 0, hi = m_points->size();
+    while (hi - lo > 1) { // last point at or before `coded`
+        const size_t mid = (lo + hi) / 2;
+        ((*m_points)[mid].frame <= coded ? lo : hi) = mid;
+    }
+    if (index) *index = lo;
+    const uint64_t at = (*m_points)[lo].frame;
+    return at > m_skip ? at - m_skip : 0;
+}
+
+bool AcmDecoder::enterNear(uint64_t first) {
+    size_t i = 0;
+    const uint64_t base = entryFor(first, &i);
+    const SeekPoint& from = (*m_points)[i >= m_warmup ? i - m_warmup : 0];
+    m_acm.reset();
+    if (!openStream() || !m_stream->seek(from.byteOffset)) return restart();
+    m_inFill = 0;
+    m_started = m_ended = m_failed = false;
+    m_pending.clear();
+    // What the warm-up points decode is dropped with the start skip.
+    m_base = base;
+    m_skipLeft = base + m_skip - from.frame;
+    return true;
 }
 
 bool AcmDecoder::restart() {
@@ -164,8 +195,9 @@ bool AcmDecoder::decodeMore() {
     produced -= produced % m_format.blockAlign;
     const uint8_t* p = m_out.data();
     if (m_skipLeft) {
-        const size_t drop = std::min<size_t>(produced / m_format.blockAlign, m_skipLeft);
-        m_skipLeft -= static_cast<uint32_t>(drop);
+        const size_t drop =
+            static_cast<size_t>(std::min<uint64_t>(produced / m_format.blockAlign, m_skipLeft));
+        m_skipLeft -= drop;
         p += drop * m_format.blockAlign;
         produced -= drop * m_format.blockAlign;
     }
@@ -191,8 +223,14 @@ bool AcmDecoder::read(uint64_t first, uint32_t count, uint8_t* out, uint32_t& go
         m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<size_t>(drop * block));
         m_base += drop;
     };
-    if (m_failed || first < m_base) {
+    if (m_failed) {
         if (!restart()) return false;
+    }
+    if (first < m_base) {
+        if (!(m_points ? enterNear(first) : restart())) return false;
+    } else if (m_points && first > m_base + pendingFrames() + kSeekAhead &&
+               entryFor(first, nullptr) > m_base + pendingFrames()) {
+        if (!enterNear(first)) return false;
     }
     while (m_base + pendingFrames() < first + count && !m_ended) {
         trimBefore(first > kHistory ? first - kHistory : 0);

@@ -6,6 +6,7 @@
 #include "AudioDecoder.h"
 #include "CompressedStream.h"
 #include "Handles.h"
+#include "MediaDescription.h"
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,10 @@ class AcmDecoder : public AudioDecoder {
 public:
     // `source` is the stored format (WAVEFORMATEX and extra bytes); `skip`
     // frames at the start of the decoded stream are dropped (codec delay).
-    bool open(std::unique_ptr<CompressedStream> stream, const std::vector<uint8_t>& source, uint32_t skip);
+    // With seek points (kept by the caller for the decoder's lifetime) a
+    // read far from the current position enters the stream near it.
+    bool open(std::unique_ptr<CompressedStream> stream, const std::vector<uint8_t>& source, uint32_t skip,
+              const std::vector<SeekPoint>* points = nullptr, unsigned warmup = 0);
     const WaveFormat& format() const override { return m_format; }
     bool read(uint64_t first, uint32_t count, uint8_t* out, uint32_t& got) override;
 
@@ -26,6 +30,8 @@ public:
 
 private:
     bool restart();
+    bool enterNear(uint64_t first); // through the seek points; false: restart instead
+    uint64_t entryFor(uint64_t first, size_t* index) const;
     bool decodeMore(); // false at the end of the stream or on an error
     bool openStream();
 
@@ -36,7 +42,10 @@ private:
     std::vector<uint8_t> m_in, m_out;
     size_t m_inFill = 0;
     bool m_started = false, m_ended = false, m_failed = false;
-    uint32_t m_skip = 0, m_skipLeft = 0;
+    uint32_t m_skip = 0;
+    uint64_t m_skipLeft = 0;
+    const std::vector<SeekPoint>* m_points = nullptr;
+    unsigned m_warmup = 0;
 
     // Decoded frames [m_base, m_base + m_pending.size() / block).
     std::vector<uint8_t> m_pending;

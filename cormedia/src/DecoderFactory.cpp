@@ -15,7 +15,8 @@ std::unique_ptr<AudioDecoder> openDecoder(const MediaDescription& d) {
         auto stream = std::make_unique<FileRangeStream>();
         if (!stream->open(d.path, d.dataOffset, d.dataBytes)) return nullptr;
         auto dec = std::make_unique<AcmDecoder>();
-        if (dec->open(std::move(stream), d.stored.raw, d.container == Container::Mpeg ? d.mpegSkipStart : 0))
+        if (dec->open(std::move(stream), d.stored.raw, d.container == Container::Mpeg ? d.mpegSkipStart : 0,
+                      &d.seekPoints, d.seekWarmup))
             return dec;
     }
     if (d.container == Container::Avi && d.stored.isLinear()) {

@@ -14,6 +14,11 @@ public:
         m_pos = 0;
         return true;
     }
+    bool seek(uint64_t offset) override {
+        if (offset > m_length) return false;
+        m_pos = offset;
+        return true;
+    }
 
 private:
     FileByteSource m_file;

@@ -4,10 +4,19 @@
 #include "WaveFormat.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cormedia {
 
 enum class Container { Wav, Mpeg, Avi };
+
+// Where a coded stream can be entered: byte offset in the stream and the
+// decoded frame (counted before any start skip) that the codec then
+// delivers first.
+struct SeekPoint {
+    uint64_t byteOffset;
+    uint64_t frame;
+};
 
 struct MediaDescription {
     std::string path;
@@ -23,6 +32,10 @@ struct MediaDescription {
     uint64_t dataOffset = 0; // WAV data chunk or first MPEG frame
     uint64_t dataBytes = 0;
     bool recovered = false; // WAV sizes were 0 (writer died): read to the end
+    // Entry points of the coded stream, in order; a decoder entering at
+    // point i drops what it decodes from points i - seekWarmup .. i.
+    std::vector<SeekPoint> seekPoints;
+    unsigned seekWarmup = 0;
 
     // MPEG audio
     uint32_t mpegLayer = 0, mpegBitrate = 0, mpegFrames = 0, mpegFrameBytes = 0;

@@ -22,13 +22,15 @@ struct Session {
     std::unique_ptr<AudioSession> audio;
 };
 
+// Never destroyed: what a host leaves open at exit would otherwise be
+// closed under the loader lock, into codecs that may be gone already.
 LiveRegistry<Attachment>& attachments() {
-    static LiveRegistry<Attachment> r;
-    return r;
+    static auto* r = new LiveRegistry<Attachment>;
+    return *r;
 }
 LiveRegistry<Session>& sessions() {
-    static LiveRegistry<Session> r;
-    return r;
+    static auto* r = new LiveRegistry<Session>;
+    return *r;
 }
 
 // The attachment lives in the library-owned tail of the record.

@@ -40,6 +40,15 @@ ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
     const uint64_t estimate = info.dataBytes / info.format.blockAlign * perBlock;
     d.totalFrames =
         info.hasFact && (estimate == 0 || info.factFrames <= estimate) ? info.factFrames : estimate;
+    // ADPCM and G.711 blocks decode on their own: a read anywhere enters at
+    // its block (points every few thousand frames).
+    const uint16_t tag = info.format.effectiveTag();
+    if (perBlock && (tag == kTagAdpcm || tag == kTagImaAdpcm || tag == kTagAlaw || tag == kTagMulaw)) {
+        const uint64_t blocks = info.dataBytes / info.format.blockAlign;
+        const uint64_t stride = perBlock >= 4096 ? 1 : 4096 / perBlock;
+        for (uint64_t b = 0; b < blocks; b += stride)
+            d.seekPoints.push_back({b * info.format.blockAlign, b * perBlock});
+    }
     return ProbeResult::Ok;
 }
 
@@ -102,6 +111,12 @@ ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
     const uint32_t decoderDelay = info.first.layer == 3 ? 529 : 0;
     const uint64_t trim = uint64_t(info.encoderDelay) + info.encoderPadding;
     d.mpegSkipStart = info.encoderDelay + decoderDelay;
+    // Any frame is an entry point once the frames before it have refilled
+    // the bit reservoir (at most 511 bytes back) and the filter banks.
+    d.seekPoints.reserve(info.frameOffsets.size());
+    for (size_t k = 0; k < info.frameOffsets.size(); ++k)
+        d.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * info.first.samples});
+    d.seekWarmup = info.first.layer == 3 ? 8 : 2;
     d.totalFrames = coded > trim + (trim ? 0 : decoderDelay) ? coded - trim - (trim ? 0 : decoderDelay) : 0;
     return ProbeResult::Ok;
 }

@@ -146,6 +146,7 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out) {
         if (headerAt(w, pos, h) && h.sameStream(first)) {
             if (pos + h.frameBytes > size) break; // cut in the middle of a frame
             if (out.frames == 0) out.first = h;
+            out.frameOffsets.push_back(pos - out.audioOffset);
             ++out.frames;
             out.bitrateSum += h.bitrate;
             pos += h.frameBytes;

@@ -3,6 +3,7 @@
 // Xing/Info and LAME tags for the exact length.
 #pragma once
 #include "ByteSource.h"
+#include <vector>
 
 namespace cormedia {
 
@@ -28,6 +29,7 @@ struct MpegInfo {
     bool infoFrame = false;                        // a Xing/Info frame precedes the audio
     uint32_t encoderDelay = 0, encoderPadding = 0; // from a LAME tag
     uint64_t bitrateSum = 0;
+    std::vector<uint64_t> frameOffsets; // of every audio frame, from audioOffset
     unsigned averageBitrate() const { return frames ? static_cast<unsigned>(bitrateSum / frames) : 0; }
     uint64_t codedSamples() const { return uint64_t(frames) * first.samples; }
 };
