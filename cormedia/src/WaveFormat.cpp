@@ -4,6 +4,8 @@
 #include <cstring>
 
 namespace cormedia {
+bool codecHeaderSane(const WaveFormat& f, uint16_t cbSize);
+
 namespace {
 // xxxxxxxx-0000-0010-8000-00AA00389B71: the wave tags as sub-format GUIDs.
 const uint8_t kBaseGuidTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -113,6 +115,7 @@ bool WaveFormat::parse(const uint8_t* p, size_t n, WaveFormat& out) {
         out.channelMask = defaultMask(out.channels);
     }
     const uint16_t t = out.effectiveTag();
+    if (!codecHeaderSane(out, cbSize)) return false;
     if (t == kTagPcm || t == kTagFloat) {
         if (!out.isLinear()) return false;
         if (out.bits % 8 != 0 && !out.extensible()) {
@@ -124,6 +127,29 @@ bool WaveFormat::parse(const uint8_t* p, size_t n, WaveFormat& out) {
         out.avgBytes = out.blockAlign * out.rate;
     }
     return true;
+}
+
+// Headers a codec would take apart: a block too small for its own header,
+// more channels than the coding has, coefficient tables that run past the
+// extra bytes. A system codec should refuse them; none is relied on to.
+bool codecHeaderSane(const WaveFormat& f, uint16_t cbSize) {
+    const uint8_t* extra = f.raw.size() > 18 ? f.raw.data() + 18 : nullptr;
+    switch (f.tag) {
+    case kTagImaAdpcm:
+        return f.channels <= 2 && f.blockAlign > 4u * f.channels;
+    case kTagAdpcm: {
+        if (f.channels > 2 || f.blockAlign <= 7u * f.channels || cbSize < 4 || !extra) return false;
+        const unsigned coefficients = le16(extra + 2);
+        return coefficients >= 1 && coefficients <= 256 && cbSize >= 4 + 4 * coefficients;
+    }
+    case kTagGsm610:
+        return f.channels == 1 && f.blockAlign >= 65 && f.blockAlign % 65 == 0;
+    case kTagAlaw:
+    case kTagMulaw:
+        return f.blockAlign == f.channels;
+    default:
+        return true;
+    }
 }
 
 WaveFormat WaveFormat::linear(unsigned channels, uint32_t rate, unsigned bits, bool isFloat, uint32_t mask) {

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Mp3Case{"mono_22k_mpeg2", 22050, 1, "-c:a libmp3lame -b:a 48k", 0},
                       Mp3Case{"id3_tagged", 44100, 2,
                               "-c:a libmp3lame -b:a 96k -metadata title=Song -id3v2_version 3", 0},
+                      Mp3Case{"layer2_48k", 48000, 2, "-c:a mp2 -b:a 192k -f mp2", 0},
                       Mp3Case{"no_info_tag", 44100, 2, "-c:a libmp3lame -b:a 128k -write_xing 0", 529}),
     [](const auto& i) { return std::string(i.param.name); });
 

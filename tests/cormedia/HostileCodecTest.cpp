@@ -1,0 +1,105 @@
+// Compressed WAVs whose codec headers are inconsistent: refused or decoded
+// as far as they go, and the system codec is never handed a header that
+// could make it fault.
+#include "MediaFixtures.h"
+#include "MediaRecord.h"
+#include <gtest/gtest.h>
+#include <cstring>
+
+using namespace mediatest;
+
+namespace {
+
+std::vector<uint8_t> codedFmt(uint16_t tag, uint16_t ch, uint32_t rate, uint16_t align, uint16_t bits,
+                              std::vector<uint8_t> extra) {
+    std::vector<uint8_t> f(18);
+    const uint32_t avg = rate * align / 256 + 1;
+    std::memcpy(&f[0], &tag, 2);
+    std::memcpy(&f[2], &ch, 2);
+    std::memcpy(&f[4], &rate, 4);
+    std::memcpy(&f[8], &avg, 4);
+    std::memcpy(&f[12], &align, 2);
+    std::memcpy(&f[14], &bits, 2);
+    const uint16_t cb = static_cast<uint16_t>(extra.size());
+    std::memcpy(&f[16], &cb, 2);
+    f.insert(f.end(), extra.begin(), extra.end());
+    return f;
+}
+
+std::vector<uint8_t> le16s(std::initializer_list<int> v) {
+    std::vector<uint8_t> b;
+    for (int x : v) {
+        b.push_back(static_cast<uint8_t>(x));
+        b.push_back(static_cast<uint8_t>(x >> 8));
+    }
+    return b;
+}
+
+// MS ADPCM's standard coefficient table, with `count` pairs claimed.
+std::vector<uint8_t> msExtra(int samplesPerBlock, int count, int pairs = 7) {
+    std::vector<uint8_t> e = le16s({samplesPerBlock, count});
+    const int coef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+    for (int i = 0; i < pairs; ++i) {
+        auto p = le16s({coef[i % 7][0], coef[i % 7][1]});
+        e.insert(e.end(), p.begin(), p.end());
+    }
+    return e;
+}
+
+struct HostileCase {
+    const char* name;
+    std::vector<uint8_t> (*fmt)();
+    bool refused; // by the library itself, whatever the codec would do
+};
+
+const HostileCase kHostile[] = {
+    {"ima_block_too_small", [] { return codedFmt(0x11, 1, 22050, 2, 4, le16s({1017})); }, true},
+    {"ima_zero_samples_per_block", [] { return codedFmt(0x11, 1, 22050, 512, 4, le16s({0})); }, false},
+    {"ima_wrong_samples_per_block", [] { return codedFmt(0x11, 1, 22050, 512, 4, le16s({60000})); }, false},
+    {"ima_eight_channels", [] { return codedFmt(0x11, 8, 22050, 512, 4, le16s({1017})); }, true},
+    {"ima_no_extra", [] { return codedFmt(0x11, 1, 22050, 512, 4, {}); }, false},
+    {"ima_3_bits", [] { return codedFmt(0x11, 1, 22050, 512, 3, le16s({1017})); }, false},
+    {"msadpcm_no_coefficients", [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(1012, 0, 0)); }, true},
+    {"msadpcm_claims_more_coefficients",
+     [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(1012, 300, 7)); }, true},
+    {"msadpcm_block_too_small", [] { return codedFmt(0x02, 2, 22050, 8, 4, msExtra(1012, 7)); }, true},
+    {"msadpcm_wrong_samples_per_block", [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(65000, 7)); },
+     false},
+    {"gsm_block_1", [] { return codedFmt(0x31, 1, 8000, 1, 0, le16s({320})); }, true},
+    {"gsm_stereo", [] { return codedFmt(0x31, 2, 8000, 65, 0, le16s({320})); }, true},
+    {"alaw_16_bits", [] { return codedFmt(0x06, 1, 8000, 1, 16, {}); }, false},
+    {"mulaw_block_3", [] { return codedFmt(0x07, 2, 8000, 3, 8, {}); }, true},
+    {"mp3_zero_byte_rate",
+     [] {
+         auto f = codedFmt(0x55, 2, 44100, 1, 0, le16s({1, 2, 0, 0, 417, 1, 1393}));
+         std::memset(&f[8], 0, 4);
+         return f;
+     },
+     false},
+};
+
+class HostileCodec : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileCodec, NeverFaults) {
+    const HostileCase& c = GetParam();
+    WavBytes w;
+    w.fmt = c.fmt();
+    w.data.assign(512 * 40, 0x5A);
+    const std::string path = tempPath(std::string("hostile_") + c.name + ".wav");
+    writeFile(path, w.build());
+    MediaRecord m(path);
+    if (c.refused) {
+        EXPECT_LE(m.result, 0);
+    }
+    if (m.result <= 0) return;
+    ReadSession s(&m.v);
+    if (s.begun != 1) return;
+    const uint32_t total = m.v.dwTotalSamples;
+    for (uint32_t first : {0u, total / 2, total > 10 ? total - 10 : 0u, 3u})
+        s.read(first, 1000); // must not fault
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileCodec, ::testing::ValuesIn(kHostile),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace
