@@ -64,12 +64,17 @@ static_assert(sizeof(VIDDATA) == 424, "VIDDATA is 424 bytes");
 #define CORMEDIA_TEXT_AUDIO 1               // the audio stream
 #define CORMEDIA_TEXT_VIDEOCODEC 0xFFFFFFFF // the video codec's fourcc and name
 
-#define CORMEDIA_MISC_TEXT 103     // up to 260 bytes of text, depends on dwInfoSelector; returns its length
-#define CORMEDIA_MISC_READABLE 104 // no buffer: >= 0 when the file can be decoded
-#define CORMEDIA_MISC_WFX                                                                                    \
-    109 // 40-byte WAVEFORMATEXTENSIBLE of the decoded audio: an
-        // extensible file's own record, for plain formats one
-        // shaped like it (own tag, cbSize 0, extension filled)
+// Misc data ids of corMediaGetMiscData.
+// 103: up to 260 bytes of text (never more than the size given), chosen by
+//      dwInfoSelector; returns the text's length.
+// 104: no buffer; >= 0 when the audio can be decoded here.
+// 109: the 40-byte WAVEFORMATEXTENSIBLE of what corMediaReadAudioBegin
+//      delivers: an extensible file's own record; for plain formats one
+//      shaped like it (own tag, cbSize 0, extension fields filled); 16-bit
+//      PCM for decodable compressed audio. Returns 40; -1 below 40 bytes.
+#define CORMEDIA_MISC_TEXT 103
+#define CORMEDIA_MISC_READABLE 104
+#define CORMEDIA_MISC_WFX 109
 
 // corMediaGetFormatInfo's record: 388 bytes.
 typedef struct CORMEDIA_FORMATINFO {
