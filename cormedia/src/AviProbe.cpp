@@ -1,5 +1,6 @@
 #include "AviProbe.h"
 #include "AcmDecoder.h"
+#include "FileByteSource.h"
 #include "Handles.h"
 #include "cormedia.h"
 #include <cstring>
@@ -75,9 +76,17 @@ void describeAudio(PAVISTREAM audio, MediaDescription& d) {
     }
     // MPEG audio in AVI is stored a frame per chunk at a variable rate; this
     // system's AVIFile miscounts such streams and fails its own checks when
-    // reading them: they are described but not decoded.
+    // reading them. Its chunks are read directly and parsed as one MPEG
+    // stream instead.
     const uint16_t tag = d.stored.effectiveTag();
-    if (info.dwSampleSize == 0 || tag == kTagMp3 || tag == kTagMpeg) return;
+    if (tag == kTagMp3 || tag == kTagMpeg) {
+        FileByteSource file;
+        if (!file.open(d.path) || !AviChunks::audioChunks(file, d.aviChunks)) return;
+        ChunkedByteSource joined(file, d.aviChunks);
+        if (!describeMpegAudio(joined, d)) d.decodable = false;
+        return;
+    }
+    if (info.dwSampleSize == 0) return; // other variable-rate audio: described only
     d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
     if (d.decodable) {
         const uint64_t bytes = length * info.dwSampleSize;

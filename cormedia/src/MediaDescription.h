@@ -1,6 +1,7 @@
 // What the library learnt about one file: the object behind a filled
 // VIDDATA, shared by the decoding sessions started from it.
 #pragma once
+#include "AviChunks.h"
 #include "WaveFormat.h"
 #include <cstdint>
 #include <string>
@@ -48,7 +49,8 @@ struct MediaDescription {
     uint32_t videoFourcc = 0; // handler, or compression when it names none
     double fps = 0;
     std::string videoCodecName;
-    int audioStream = -1; // index among the AVI's audio streams
+    int audioStream = -1;            // index among the AVI's audio streams
+    std::vector<AviChunk> aviChunks; // MPEG audio in AVI: read from its chunks
 
     std::string streamsText() const;    // selector 0 of misc data 103
     std::string videoCodecText() const; // selector -1

@@ -90,11 +90,18 @@ std::vector<uint8_t> mpegSourceFormat(const MpegHeader& h, unsigned bitrate) {
 }
 
 ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
-    MpegInfo info;
-    if (!MpegParser::parse(file, info)) return ProbeResult::Unknown;
+    if (!describeMpegAudio(file, d)) return ProbeResult::Unknown;
     d.container = Container::Mpeg;
     d.formatId = CORMEDIA_FMT_MPEG;
     d.signature = CORMEDIA_SIG_MPEG;
+    return ProbeResult::Ok;
+}
+
+} // namespace
+
+bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
+    MpegInfo info;
+    if (!MpegParser::parse(src, info)) return false;
     d.hasAudio = true;
     d.mpegLayer = info.first.layer;
     d.mpegBitrate = info.averageBitrate();
@@ -118,10 +125,8 @@ ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
         d.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * info.first.samples});
     d.seekWarmup = info.first.layer == 3 ? 8 : 2;
     d.totalFrames = coded > trim + (trim ? 0 : decoderDelay) ? coded - trim - (trim ? 0 : decoderDelay) : 0;
-    return ProbeResult::Ok;
+    return true;
 }
-
-} // namespace
 
 ProbeResult MediaProbe::describe(const std::string& path, MediaDescription& d) {
     d = MediaDescription();

@@ -170,6 +170,7 @@ bool PcmConverter::init(const WaveFormat& from, const WaveFormat& to) {
 }
 
 void PcmConverter::convert(const uint8_t* in, uint8_t* out, size_t frames) const {
+    if (frames == 0) return;
     if (m_passThrough) {
         std::memcpy(out, in, frames * m_in * m_inBytes);
         return;

@@ -4,6 +4,7 @@
 #include "MediaRecord.h"
 #include <gtest/gtest.h>
 #include <vfw.h>
+#include <cstdlib>
 #include <cstring>
 
 using namespace mediatest;
@@ -20,6 +21,8 @@ struct AviCase {
     WORD depth;        // its bits per pixel
     DWORD frames;      // what ffmpeg writes for 2 s at 25 fps
     bool audioDecoded; // the audio can be decoded here
+    int lag;           // our frame i is ffmpeg's frame i + lag (MPEG decoder delay)
+    int tolerance;     // largest sample difference to ffmpeg's decode
 };
 
 class AviFiles : public ::testing::TestWithParam<AviCase> {};
@@ -99,32 +102,40 @@ TEST_P(AviFiles, AreDescribedAndTheirAudioDecoded) {
     ASSERT_EQ(0, runUnix(std::string(kFfmpeg) + " -nostdin -y -loglevel error -i " + unixPath(avi) +
                          " -f s16le -ac 1 " + unixPath(raw)));
     const std::vector<int16_t> ref = readS16(raw);
-    ASSERT_EQ(ref.size(), m.v.dwTotalSamples);
-    const uint8_t* p = s.read(0, m.v.dwTotalSamples);
+    ASSERT_EQ(ref.size() - c.lag, m.v.dwTotalSamples);
+    const int16_t* p = reinterpret_cast<const int16_t*>(s.read(0, m.v.dwTotalSamples));
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ(0, std::memcmp(p, ref.data(), ref.size() * 2));
-    const uint8_t* mid = s.read(44000, 100); // random access
+    std::vector<int16_t> ours(p, p + m.v.dwTotalSamples);
+    int worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        worst = std::max(worst, std::abs(ours[i] - ref[i + c.lag]));
+    EXPECT_LE(worst, c.tolerance);
+    const int16_t* mid = reinterpret_cast<const int16_t*>(s.read(44000, 100)); // random access
     ASSERT_NE(nullptr, mid);
-    EXPECT_EQ(0, std::memcmp(mid, ref.data() + 44000, 100 * 2));
-    const uint8_t* tail = s.read(m.v.dwTotalSamples - 100, 200); // over the end
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NEAR(ours[44000 + i], mid[i], c.tolerance ? 4 : 0);
+    const int16_t* tail =
+        reinterpret_cast<const int16_t*>(s.read(m.v.dwTotalSamples - 100, 200)); // over the end
     ASSERT_NE(nullptr, tail);
-    EXPECT_EQ(0, std::memcmp(tail, ref.data() + ref.size() - 100, 100 * 2));
-    for (int i = 200; i < 400; ++i)
+    for (int i = 0; i < 100; ++i)
+        ASSERT_NEAR(ours[ours.size() - 100 + i], tail[i], c.tolerance ? 4 : 0);
+    for (int i = 100; i < 200; ++i)
         ASSERT_EQ(0, tail[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ffmpeg, AviFiles,
                          ::testing::Values(AviCase{"raw_pcm", "-c:v rawvideo -pix_fmt bgr24",
-                                                   "-c:a pcm_s16le", BI_RGB, 24, 50, true},
+                                                   "-c:a pcm_s16le", BI_RGB, 24, 50, true, 0, 0},
                                            AviCase{"mjpeg_pcm", "-c:v mjpeg", "-c:a pcm_s16le",
-                                                   mmioFOURCC('M', 'J', 'P', 'G'), 24, 50, true},
+                                                   mmioFOURCC('M', 'J', 'P', 'G'), 24, 50, true, 0, 0},
                                            AviCase{"cinepak_pcm", "-c:v cinepak", "-c:a pcm_s16le",
-                                                   mmioFOURCC('c', 'v', 'i', 'd'), 24, 50, true},
+                                                   mmioFOURCC('c', 'v', 'i', 'd'), 24, 50, true, 0, 0},
                                            AviCase{"msvideo1_mp3", "-c:v msvideo1", "-c:a libmp3lame",
-                                                   mmioFOURCC('M', 'S', 'V', 'C'), 16, 51, false},
+                                                   mmioFOURCC('M', 'S', 'V', 'C'), 16, 51, true, 529, 8},
                                            AviCase{"mpeg4_only", "-c:v mpeg4", nullptr,
-                                                   mmioFOURCC('F', 'M', 'P', '4'), 24, 50, false},
-                                           AviCase{"audio_only", nullptr, "-c:a pcm_s16le", 0, 0, 0, true}),
+                                                   mmioFOURCC('F', 'M', 'P', '4'), 24, 50, false, 0, 0},
+                                           AviCase{"audio_only", nullptr, "-c:a pcm_s16le", 0, 0, 0, true, 0,
+                                                   0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

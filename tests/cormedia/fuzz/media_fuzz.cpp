@@ -1,5 +1,6 @@
 // libFuzzer target for the platform-free parsers: RIFF/WAVE, MPEG audio
-// frames and the PCM converter fed by what the parser accepted.
+// frames, AVI chunk lists and the PCM converter fed by what was accepted.
+#include "AviChunks.h"
 #include "MpegParser.h"
 #include "PcmConverter.h"
 #include "WavParser.h"
@@ -33,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MpegInfo mpeg;
     if (MpegParser::parse(src, mpeg)) {
         if (mpeg.audioOffset > size || mpeg.audioBytes > size - mpeg.audioOffset) __builtin_trap();
+    }
+    std::vector<AviChunk> chunks;
+    if (AviChunks::audioChunks(src, chunks)) {
+        for (const AviChunk& c : chunks)
+            if (c.offset > size || c.size > size - c.offset) __builtin_trap();
+        ChunkedByteSource joined(src, chunks);
+        MpegInfo inAvi;
+        MpegParser::parse(joined, inAvi);
     }
     return 0;
 }

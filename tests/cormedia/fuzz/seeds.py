@@ -21,3 +21,12 @@ wav('ext6.wav', 1, 6, 48000, 24, 16, ext=True)
 # Three MPEG-1 Layer III frames at 128 kbit/s, 44.1 kHz (417 bytes each).
 frame = bytes([0xFF, 0xFB, 0x90, 0x64]) + bytes(413)
 open(os.path.join(out, 'three.mp3'), 'wb').write(b'ID3\x03\x00\x00\x00\x00\x00\x00' + frame * 3)
+
+# An AVI with one audio stream and three MPEG frames in its movi list.
+def chunk(cid, body):
+    return cid + struct.pack('<I', len(body)) + body + (b'\0' if len(body) & 1 else b'')
+strl = b'strl' + chunk(b'strh', b'auds' + bytes(52))
+hdrl = b'hdrl' + chunk(b'LIST', strl)
+movi = b'movi' + b''.join(chunk(b'00wb', frame) for _ in range(3))
+avi = b'AVI ' + chunk(b'LIST', hdrl) + chunk(b'LIST', movi)
+open(os.path.join(out, 'mp3.avi'), 'wb').write(b'RIFF' + struct.pack('<I', len(avi)) + avi)
