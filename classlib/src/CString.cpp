@@ -44,6 +44,9 @@ bool isResourceId(LPCSTR lpsz) {
 }
 
 bool loadStringFrom(HINSTANCE hInst, UINT nID, CString& out) {
+    // String ids are 16 bits; the loader would take a larger one modulo
+    // 65536 and hand back some other string.
+    if (nID > 0xFFFF) return false;
     LPCWSTR text = nullptr;
     int nChars = ::LoadStringW(hInst, nID, reinterpret_cast<LPWSTR>(&text), 0);
     if (nChars <= 0 || !text) return false;

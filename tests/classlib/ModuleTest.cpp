@@ -49,6 +49,11 @@ TEST_F(ResourceChain, LibraryStringsAreFoundAfterTheCurrentHandle) {
     EXPECT_STREQ("only in the resource module", (LPCSTR)CString(MAKEINTRESOURCE(IDS_DLL_ONLY)));
 }
 
+TEST_F(ResourceChain, IdsBeyondSixteenBitsAreMissingStrings) {
+    // The loader would take such an id modulo 65536 and find another string.
+    EXPECT_STREQ("unchanged", (LPCSTR)load(IDS_EXE_ONLY + 0x10000));
+}
+
 TEST_F(ResourceChain, CurrentHandleComesFirst) {
     join();
     AfxSetResourceHandle(m_dll);
