@@ -20,6 +20,6 @@ function(melvox_add_test name)
   if(T_SOUND)
     list(APPEND props RESOURCE_LOCK soundcard)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ${props})
 endfunction()

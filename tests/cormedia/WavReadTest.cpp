@@ -2,6 +2,7 @@
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
 #include <gtest/gtest.h>
+#include <string>
 #include <cstring>
 
 using namespace mediatest;
@@ -76,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, PcmWav,
                          ::testing::Values(PcmCase{1, 8000, 8, 8000}, PcmCase{2, 44100, 16, 44100},
                                            PcmCase{2, 48000, 24, 4801}, PcmCase{1, 22050, 32, 3000},
                                            PcmCase{6, 48000, 16, 4800}, PcmCase{8, 96000, 24, 960},
-                                           PcmCase{2, 11025, 12, 1000}));
+                                           PcmCase{2, 11025, 12, 1000}),
+                         [](const ::testing::TestParamInfo<PcmCase>& info) {
+                             const PcmCase& c = info.param;
+                             return "ch" + std::to_string(c.channels) + "_" + std::to_string(c.rate) + "Hz_" +
+                                    std::to_string(c.bits) + "bit";
+                         });
 
 TEST(FloatWav, IsDescribedAsFloatAndDecodedBitExact) {
     const std::string path = tempPath("float.wav");
