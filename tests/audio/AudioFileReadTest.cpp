@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace audiotest;
+using namespace testsupport;
 
 namespace {
 

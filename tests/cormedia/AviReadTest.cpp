@@ -2,12 +2,14 @@
 // and codec, the audio stream described and decoded sample-exact.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include <gtest/gtest.h>
 #include <vfw.h>
 #include <cstdlib>
 #include <cstring>
 
 using namespace mediatest;
+using namespace testsupport;
 
 namespace {
 
@@ -35,7 +37,7 @@ std::string makeAvi(const AviCase& c) {
     cmd += " -t 2";
     if (c.video) cmd += std::string(" ") + c.video;
     if (c.audio) cmd += std::string(" ") + c.audio;
-    return runUnix(cmd + " " + unixPath(avi)) == 0 ? avi : "";
+    return runUnix(cmd + " " + unixPath(avi)).exitCode == 0 ? avi : "";
 }
 
 std::string text(VIDDATA& v, DWORD selector) {
@@ -100,7 +102,8 @@ TEST_P(AviFiles, AreDescribedAndTheirAudioDecoded) {
     ASSERT_EQ(1, s.begun);
     const std::string raw = tempPath(std::string(c.name) + ".raw");
     ASSERT_EQ(0, runUnix(std::string(kFfmpeg) + " -nostdin -y -loglevel error -i " + unixPath(avi) +
-                         " -f s16le -ac 1 " + unixPath(raw)));
+                         " -f s16le -ac 1 " + unixPath(raw))
+                     .exitCode);
     const std::vector<int16_t> ref = readS16(raw);
     ASSERT_EQ(ref.size() - c.lag, m.v.dwTotalSamples);
     const int16_t* p = reinterpret_cast<const int16_t*>(s.read(0, m.v.dwTotalSamples));

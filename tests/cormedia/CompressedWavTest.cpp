@@ -3,11 +3,13 @@
 // with ffmpeg's decode of the same file.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
 
 using namespace mediatest;
+using namespace testsupport;
 
 namespace {
 
@@ -38,9 +40,10 @@ TEST_P(CodedWav, DecodesThroughTheSystemCodec) {
                       wav = tempPath(std::string(c.name) + ".wav"),
                       raw = tempPath(std::string(c.name) + ".raw");
     makeWav(src, c.channels, c.rate, 16, c.rate * 2, sine(440, c.rate, 16, 0.6));
-    ASSERT_EQ(0, runUnix(fill(c.tool, unixPath(src), unixPath(wav))));
+    ASSERT_EQ(0, runUnix(fill(c.tool, unixPath(src), unixPath(wav))).exitCode);
     ASSERT_EQ(0, runUnix(std::string(kFfmpeg) + " -nostdin -y -loglevel error -i " + unixPath(wav) +
-                         " -f s16le " + unixPath(raw)));
+                         " -f s16le " + unixPath(raw))
+                     .exitCode);
     const std::vector<int16_t> ref = readS16(raw);
 
     MediaRecord m(wav);

@@ -2,6 +2,7 @@
 // window, showing the file's facts, closed with OK.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include "ModalDriver.h"
 #include "WindowShot.h"
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ TEST(InfoDialog, VideoFilesShowTheirFrameSize) {
     ASSERT_EQ(
         0, runUnix("/usr/bin/ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -f "
                    "lavfi -i sine -t 1 -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le " +
-                   unixPath(avi)));
+                   unixPath(avi))
+               .exitCode);
     MediaRecord m(avi);
     ASSERT_GT(m.result, 0);
     std::vector<std::string> texts;

@@ -2,6 +2,7 @@
 // system's MPEG codec, compared with ffmpeg's own decode of the same file.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 using namespace mediatest;
+using namespace testsupport;
 
 namespace {
 
@@ -53,8 +55,9 @@ TEST_P(Mp3Files, DecodeLikeFfmpegWithinCodecTolerance) {
     const std::string mp3 = tempPath(std::string(c.name) + ".mp3"),
                       raw = tempPath(std::string(c.name) + ".raw");
     ASSERT_EQ(0, runUnix(ffmpeg("-f lavfi -i anoisesrc=d=3:a=0.3:r=" + std::to_string(c.rate) + " -ac " +
-                                std::to_string(c.channels) + " " + c.options + " " + unixPath(mp3))));
-    ASSERT_EQ(0, runUnix(ffmpeg("-i " + unixPath(mp3) + " -f s16le " + unixPath(raw))));
+                                std::to_string(c.channels) + " " + c.options + " " + unixPath(mp3)))
+                     .exitCode);
+    ASSERT_EQ(0, runUnix(ffmpeg("-i " + unixPath(mp3) + " -f s16le " + unixPath(raw))).exitCode);
     const std::vector<int16_t> ref = readS16(raw);
     const size_t refFrames = ref.size() / c.channels;
 

@@ -3,11 +3,13 @@
 // points the audio driver at a server that does not exist.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include <mmsystem.h>
 #include <gtest/gtest.h>
 #include <string>
 
 using namespace mediatest;
+using namespace testsupport;
 
 namespace {
 
@@ -29,7 +31,8 @@ int runChild(const std::string& filter) {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
     return runUnix("PULSE_SERVER=unix:/nonexistent/pulse wine '" + unixPath(exe) +
-                   "' --gtest_also_run_disabled_tests --gtest_filter=" + filter);
+                   "' --gtest_also_run_disabled_tests --gtest_filter=" + filter)
+        .exitCode;
 }
 
 TEST(PlayerNoDevice, BeginFailsWithoutAnOutputDevice) {

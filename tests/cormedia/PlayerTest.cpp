@@ -2,11 +2,13 @@
 // from the null sink's monitor and checked by its tones and levels.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include "PlayerSound.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 using namespace mediatest;
+using namespace testsupport;
 using namespace playertest;
 
 namespace {
@@ -172,7 +174,8 @@ TEST_P(PlayerCodedFile, PlaysARangeFromTheMiddle) {
     if (!haveTool(ffmpeg)) GTEST_SKIP() << "ffmpeg missing";
     const std::string out = tempPath(c.file);
     ASSERT_EQ(0, runUnix(std::string(ffmpeg) + " -nostdin -y -loglevel error -i " + unixPath(stepsWav()) +
-                         " " + c.ffmpeg + " " + unixPath(out)));
+                         " " + c.ffmpeg + " " + unixPath(out))
+                     .exitCode);
     expectRangeHeard(out, RangeCase{c.name, 1, 2, 1, {1}});
 }
 

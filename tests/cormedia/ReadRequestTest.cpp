@@ -2,12 +2,14 @@
 // sample formats, and the delivered format written without overrun.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "UnixCommand.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 using namespace mediatest;
+using namespace testsupport;
 
 namespace {
 
@@ -245,8 +247,9 @@ TEST(SoxSurround, ExtensibleRecordAsWantedFormatGivesTheFilesSamples) {
     if (!haveTool("/usr/bin/sox")) GTEST_SKIP() << "sox missing";
     const std::string wav = tempPath("sox51.wav"), raw = tempPath("sox51.raw");
     ASSERT_EQ(0, runUnix("/usr/bin/sox -n -r 48000 -b 24 -c 6 " + unixPath(wav) +
-                         " synth 0.5 sine 100 sine 200 sine 300 sine 400 sine 500 sine 600"));
-    ASSERT_EQ(0, runUnix("/usr/bin/sox " + unixPath(wav) + " -t raw " + unixPath(raw)));
+                         " synth 0.5 sine 100 sine 200 sine 300 sine 400 sine 500 sine 600")
+                     .exitCode);
+    ASSERT_EQ(0, runUnix("/usr/bin/sox " + unixPath(wav) + " -t raw " + unixPath(raw)).exitCode);
     const std::vector<uint8_t> ref = readFile(raw);
     MediaRecord m(wav);
     ASSERT_GT(m.result, 0);

@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace mediatest {
@@ -158,47 +157,6 @@ std::string tempDir() {
 
 std::string tempPath(const std::string& name) {
     return tempDir() + "\\" + name;
-}
-
-std::string unixPath(const std::string& windowsPath) {
-    using Fn = char*(CDECL*)(LPCWSTR);
-    static Fn toUnix = reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return windowsPath;
-    wchar_t wide[MAX_PATH * 2];
-    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2);
-    char* u = toUnix(wide);
-    if (!u) return windowsPath;
-    std::string s = u;
-    HeapFree(GetProcessHeap(), 0, u);
-    return s;
-}
-
-int runUnix(const std::string& commandLine, unsigned timeoutMs) {
-    // Wine starts a Unix executable named by its DOS path but hands back no
-    // process to wait for: a shell runs the command and leaves its exit
-    // code in a marker file that we poll for.
-    static int serial = 0;
-    const std::string marker = tempPath("tool_" + std::to_string(++serial) + ".rc");
-    DeleteFileA(marker.c_str());
-    const std::string log = unixPath(tempPath("tools.log"));
-    const std::string script = commandLine + " >>" + log + " 2>&1; echo $? >" + unixPath(marker) +
-                               ".tmp; mv " + unixPath(marker) + ".tmp " + unixPath(marker);
-    std::string cmd = "/bin/sh -c \"" + script + "\"";
-    std::vector<char> line(cmd.begin(), cmd.end());
-    line.push_back(0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    if (pi.hThread) CloseHandle(pi.hThread);
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
-        std::vector<uint8_t> rc = readFile(marker);
-        if (!rc.empty()) return std::atoi(std::string(rc.begin(), rc.end()).c_str());
-    }
-    return -1;
 }
 
 bool haveTool(const char* path) {

@@ -46,11 +46,8 @@ std::vector<uint8_t> readFile(const std::string& path);
 std::string tempDir();
 std::string tempPath(const std::string& name);
 
-// The Unix path of a Windows path (Wine), and running a Unix program such as
-// /usr/bin/sox with Unix arguments. Returns the exit code, -1 if it could
-// not start. Output goes to a log beside the fixtures.
-std::string unixPath(const std::string& windowsPath);
-int runUnix(const std::string& commandLine, unsigned timeoutMs = 60000);
+// Whether a Unix program such as /usr/bin/sox is there to run with
+// testsupport::runUnix (UnixCommand.h).
 bool haveTool(const char* unixPath);
 
 // Raw little-endian samples of a whole file of s16le as made by
