@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include "CuAudioFile.h"
 #include "corcomm.h"
+#include "SmallDisk.h"
 #include "UnixCommand.h"
 #include "WavBytes.h"
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -372,18 +374,17 @@ class AudioFileFullDisk : public AudioFileWrite {
 protected:
     void SetUp() override {
         AudioFileWrite::SetUp();
-        runUnix("mkdir -p " + mount_);
-        UnixResult m = runUnix("mount -t tmpfs -o size=64k tmpfs " + mount_);
-        if (!m.ran || m.exitCode != 0) GTEST_SKIP() << "cannot mount a small tmpfs here: " << m.output;
-        mounted_ = true;
+        disk_ = std::make_unique<SmallDisk>("fulldisk", 64);
+        if (!disk_->mounted()) GTEST_SKIP() << disk_->error();
+        mount_ = disk_->folder();
     }
     void TearDown() override {
-        if (mounted_) runUnix("umount " + mount_ + " && rmdir " + mount_);
+        disk_.reset();
         AudioFileWrite::TearDown();
     }
     std::string take() const { return mount_ + "\\take.wav"; }
-    const std::string mount_ = "fulldisk_" + std::to_string(GetCurrentProcessId());
-    bool mounted_ = false;
+    std::unique_ptr<SmallDisk> disk_;
+    std::string mount_;
 };
 
 // Room comes back before the close, or the disk is still full at the close.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include "corcomm.h"
+#include "SmallDisk.h"
 #include <cmath>
 #include <string>
+
+using testsupport::SmallDisk;
 
 namespace {
 
@@ -40,17 +43,25 @@ TEST(DiskFreeSpace, ErrorsAreNegative) {
     EXPECT_LT(corGetDiskFreeSpace(huge.c_str()), 0.0);
 }
 
-// A small disk that really fills up, skipped where it is not set up. As root,
-// after the harness started: mount -t tmpfs -o size=300k tmpfs DIR;
-// ln -s DIR $WINEPREFIX/dosdevices/t:  (unmount it afterwards).
+// A recording's folder on a 64 KiB disk of its own that really fills up: the
+// free space asked for the folder corSplitPathname finds for the recording
+// follows that disk, not the drive's root.
 TEST(DiskFreeSpace, FollowsASmallDiskAsItFills) {
+    SmallDisk disk("diskfill", 64);
+    if (!disk.mounted()) GTEST_SKIP() << disk.error();
+    const std::string recording = disk.fullPath() + "\\corcomm_fill.bin";
+    char drive[MAX_PATH] = {}, folder[MAX_PATH] = {};
+    ASSERT_NE(0, corSplitPathname(recording.c_str(), folder, drive));
+    const std::string where = std::string(drive) + folder;
+    ASSERT_EQ(disk.fullPath() + "\\", where);
     ULARGE_INTEGER available{}, total{}, free{};
-    if (!GetDiskFreeSpaceExA("T:\\", &available, &total, &free) || total.QuadPart > 4 * 1024 * 1024)
-        GTEST_SKIP() << "no small disk mounted as T:";
-    double before = corGetDiskFreeSpace("T:");
+    ASSERT_TRUE(GetDiskFreeSpaceExA(where.c_str(), &available, &total, &free));
+    ASSERT_LE(total.QuadPart, 64u * 1024) << "the folder is not on the small disk";
+
+    const double before = corGetDiskFreeSpace(where.c_str());
     ASSERT_GT(before, 0.0);
-    const char* file = "T:\\corcomm_fill.bin";
-    HANDLE h = CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_EQ(systemFree(where.c_str()), before);
+    HANDLE h = CreateFileA(recording.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     std::string block(4096, 'z');
     DWORD written = 0;
@@ -58,11 +69,12 @@ TEST(DiskFreeSpace, FollowsASmallDiskAsItFills) {
            written == block.size()) {
     }
     CloseHandle(h);
-    double after = corGetDiskFreeSpace("T:");
-    DeleteFileA(file);
+    const double after = corGetDiskFreeSpace(where.c_str());
     EXPECT_GE(after, 0.0);
     EXPECT_LT(after, 4096.0 * 2);
-    expectNear(systemFree("T:\\"), corGetDiskFreeSpace("T:"));
+    EXPECT_EQ(systemFree(where.c_str()), after) << "nobody else writes to this disk";
+    EXPECT_TRUE(DeleteFileA(recording.c_str()));
+    EXPECT_EQ(before, corGetDiskFreeSpace(where.c_str())) << "the room comes back";
 }
 
 } // namespace
