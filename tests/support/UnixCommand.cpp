@@ -71,9 +71,9 @@ UnixResult runUnix(const std::string& command, unsigned timeoutMs) {
     DeleteFileA(out.c_str());
     DeleteFileA(rc.c_str());
     const std::string unixOut = shellQuote(unixPath(out)), unixRc = shellQuote(unixPath(rc));
-    // The exit code is written to a side file and renamed, so a half-written
-    // code is never read.
-    const std::string script = "{ " + command + "\n} >" + unixOut + " 2>&1 </dev/null; echo $? >" + unixRc +
+    // A subshell, so an `exit` in the command still leaves its code; the code
+    // is written to a side file and renamed, so a half-written one is never read.
+    const std::string script = "( " + command + "\n) >" + unixOut + " 2>&1 </dev/null; echo $? >" + unixRc +
                                ".part && mv " + unixRc + ".part " + unixRc;
     std::string line = "/bin/sh -c " + windowsQuote(script);
     STARTUPINFOA si = {};
