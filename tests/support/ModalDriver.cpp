@@ -74,12 +74,16 @@ std::string windowText(HWND wnd) {
     return buf;
 }
 
-std::string messageBoxText(HWND box) { return windowText(GetDlgItem(box, 0xFFFF)); }
+std::string messageBoxText(HWND box) {
+    return windowText(GetDlgItem(box, 0xFFFF));
+}
 
 void pressButton(HWND dialog, int id) {
     HWND button = GetDlgItem(dialog, id);
-    if (button) SendMessageA(button, BM_CLICK, 0, 0);
-    else PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    if (button)
+        SendMessageA(button, BM_CLICK, 0, 0);
+    else
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
 } // namespace testsupport
