@@ -53,7 +53,8 @@ unsigned long decodeOnce(const char* path, unsigned long& checksum) {
             done = 0;
             break;
         }
-        for (unsigned long i = 0; i < n * frameBytes; i += 64) checksum += data[i]; // every cache line
+        for (unsigned long i = 0; i < n * frameBytes; i += 64)
+            checksum += data[i]; // every cache line
         done += n;
     }
     file.fnReadAudioEnd(session);
@@ -82,7 +83,8 @@ int benchDecode(const char* path, int reps) {
 
 int benchWrite(const std::string& folder, int blocks, int reps) {
     std::vector<unsigned char> block(kCaptureBlock);
-    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<unsigned char>(i * 7);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<unsigned char>(i * 7);
     tWAVEFORMATEX wfx = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     const std::string wavPath = folder + "\\bench_write.wav", rawPath = folder + "\\bench_write.raw";
 
@@ -127,7 +129,8 @@ int benchWrite(const std::string& folder, int blocks, int reps) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "decode") return benchDecode(argv[2], std::atoi(argv[3]));
-    if (argc == 5 && std::string(argv[1]) == "write") return benchWrite(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 5 && std::string(argv[1]) == "write")
+        return benchWrite(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     std::fprintf(stderr, "usage: audio_bench decode FILE REPS | audio_bench write FOLDER BLOCKS REPS\n");
     return 2;
 }

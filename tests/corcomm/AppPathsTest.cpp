@@ -34,12 +34,8 @@ TEST(AppIni, IsABareNameForTheAppDataFolder) {
         const char* proposed;
         std::string expected;
     } cases[] = {
-        {"DSKAUTH.ini", "DSKAUTH.ini"},
-        {"", host},
-        {"..\\..\\evil.ini", host},
-        {"C:\\Windows\\win.ini", host},
-        {"D:x.ini", host},
-        {"..", host},
+        {"DSKAUTH.ini", "DSKAUTH.ini"}, {"", host},        {"..\\..\\evil.ini", host},
+        {"C:\\Windows\\win.ini", host}, {"D:x.ini", host}, {"..", host},
     };
     for (const auto& c : cases) {
         char ini[260] = {};
