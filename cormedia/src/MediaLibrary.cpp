@@ -196,10 +196,14 @@ CORMEDIA_API int __cdecl corMediaGetFileInfo(VIDDATA* info) {
 
 CORMEDIA_API int __cdecl corMediaFreeFileInfo(VIDDATA* info) {
     if (!info) return 0;
-    Attachment* a = storedAttachment(info);
-    if (a) attachments().remove(a);
-    storeAttachment(info, nullptr);
-    return 1;
+    return guarded(
+        [&] {
+            Attachment* a = storedAttachment(info);
+            if (a) attachments().remove(a);
+            storeAttachment(info, nullptr);
+            return 1;
+        },
+        0);
 }
 
 CORMEDIA_API int __cdecl corMediaGetMiscData(VIDDATA* info, int id, void* buffer, int size) {
