@@ -49,6 +49,19 @@ CORERRINFO pendingError() {
     return info;
 }
 
+// A short write records 2003 for the write operation, with no text of its
+// own, and leaves the file open.
+void expectShortWriteRecorded(CuAudioFile& file) {
+    const CORERRINFO info = pendingError();
+    EXPECT_EQ(info.nCode, 2003);
+    EXPECT_EQ(info.nSeverity, 2);
+    EXPECT_EQ(info.nModuleId, 19071);
+    EXPECT_EQ(info.nFuncIndex, 1);
+    EXPECT_EQ(info.nPlaceIndex, 1);
+    EXPECT_STREQ(info.szText, "");
+    EXPECT_EQ(file.fnIsOpened(), 1);
+}
+
 // Writes `sizes` blocks of one running pattern; returns all bytes written.
 Bytes writeBlocks(CuAudioFile& file, const std::vector<size_t>& sizes) {
     Bytes all;
@@ -283,14 +296,7 @@ TEST_F(AudioFileWrite, OversizedCountIsAShortWrite) {
     char byte = 0;
     EXPECT_EQ(file.fnWriteData(&byte, 0xFFFFFFFFul), 0);
     EXPECT_EQ(file.fnWriteData(&byte, 0x80000000ul), 0);
-    const CORERRINFO info = pendingError();
-    EXPECT_EQ(info.nCode, 2003);
-    EXPECT_EQ(info.nSeverity, 2);
-    EXPECT_EQ(info.nModuleId, 19071);
-    EXPECT_EQ(info.nFuncIndex, 1);
-    EXPECT_EQ(info.nPlaceIndex, 1);
-    EXPECT_STREQ(info.szText, "");
-    EXPECT_EQ(file.fnIsOpened(), 1);
+    expectShortWriteRecorded(file);
 
     Bytes samples = patternBytes(10);
     EXPECT_EQ(file.fnWriteData(samples.data(), 10), 1);
@@ -333,14 +339,7 @@ TEST_P(AudioFileSizeLimit, WriteThatWouldPassTheLimitIsAShortWrite) {
         Bytes block = patternBytes(64000);
         // The pointer is never read from for a refused count.
         EXPECT_EQ(file.fnWriteData(block.data(), c.count), c.written);
-        if (!c.written) {
-            const CORERRINFO info = pendingError();
-            EXPECT_EQ(info.nCode, 2003);
-            EXPECT_EQ(info.nModuleId, 19071);
-            EXPECT_EQ(info.nFuncIndex, 1);
-            EXPECT_EQ(info.nPlaceIndex, 1);
-            EXPECT_EQ(file.fnIsOpened(), 1);
-        }
+        if (!c.written) expectShortWriteRecorded(file);
         EXPECT_EQ(file.fnClose(), 1);
     }
     const uint32_t dataSize = uint32_t(position - 44 + (c.written ? c.count : 0));
@@ -400,14 +399,7 @@ TEST_P(AudioFileFullDiskCases, ShortWriteRecordsErrorAndKeepsWholeBlocks) {
     EXPECT_EQ(pendingError().nCode, 0);
 
     EXPECT_EQ(file.fnWriteData(const_cast<uint8_t*>(second.data()), 64000), 0);
-    const CORERRINFO info = pendingError();
-    EXPECT_EQ(info.nCode, 2003);
-    EXPECT_EQ(info.nSeverity, 2);
-    EXPECT_EQ(info.nModuleId, 19071);
-    EXPECT_EQ(info.nFuncIndex, 1);
-    EXPECT_EQ(info.nPlaceIndex, 1);
-    EXPECT_STREQ(info.szText, "");
-    EXPECT_EQ(file.fnIsOpened(), 1);
+    expectShortWriteRecorded(file);
     EXPECT_EQ(file.fnWriteData(const_cast<uint8_t*>(second.data()), 64000), 0)
         << "later writes are tried, and fail while full";
 
