@@ -2,16 +2,27 @@
 // message-map machinery itself.
 //
 // An entry records which message (or command code and id range) it handles,
-// the handler's calling shape (AfxSig) and the handler as a member pointer of
-// CCmdTarget. The macros check each handler against the shape its message
-// needs, so a wrong signature is a compile error, not a crash.
+// the handler's calling shape (AfxSig) and a thunk made for that one handler:
+// the library unpacks the message into the arguments its shape names, and the
+// thunk calls the handler through its own member-pointer type on the map's
+// class. The macros check each handler against the shape its message needs,
+// so a wrong signature is a compile error, not a crash.
 #pragma once
 #include "CObject.h"
-#include <cstring>
+#include "afxtypes.h"
+#include <cstddef>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 class CCmdTarget;
-typedef void (CCmdTarget::*AFX_PMSG)();
+class CDC;
+class CWnd;
+class CScrollBar;
+
+// The thunk of one entry: pArgs points at the std::tuple its shape names.
+// Returns the handler's result as an LRESULT (0 for void handlers).
+typedef LRESULT (*AFX_PTHUNK)(CCmdTarget* pTarget, const void* pArgs);
 
 enum AfxSig : UINT_PTR {
     AfxSig_end = 0,
@@ -49,12 +60,12 @@ enum AfxSig : UINT_PTR {
 };
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage; // window message; WM_COMMAND/WM_NOTIFY with nCode and the id range
-    UINT nCode;    // control notification code
-    UINT nID;      // first control id
-    UINT nLastID;  // last control id
-    UINT_PTR nSig; // AfxSig; for registered messages see ON_REGISTERED_MESSAGE
-    AFX_PMSG pfn;
+    UINT nMessage;            // window message; WM_COMMAND/WM_NOTIFY with nCode and the id range
+    UINT nCode;               // control notification code
+    UINT nID;                 // first control id
+    UINT nLastID;             // last control id
+    UINT_PTR nSig;            // AfxSig; for registered messages see ON_REGISTERED_MESSAGE
+    AFX_PTHUNK pfn;           // made for this entry's handler and shape
     const UINT* pnRegistered; // registered message: its id variable
 };
 
@@ -73,31 +84,118 @@ struct AFX_MSGMAP {
 #define CN_COMMAND 0
 
 namespace afxmsg {
-// Member pointers of one class differ only in their function type; the
-// entry's shape says which type to call it as.
-template <class To, class From> To pmf_cast(From from) {
-    static_assert(sizeof(To) == sizeof(From), "member pointer sizes differ");
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
+// What the library hands a handler of each shape, and whether it uses the result.
+template <class R, class... A> struct ShapeOf {
+    using Result = R;
+    using Args = std::tuple<A...>;
+};
+template <UINT_PTR sig> struct Shape; // no shape, no entry
+// clang-format off
+template <> struct Shape<AfxSig_lwl> : ShapeOf<LRESULT, WPARAM, LPARAM> {};
+template <> struct Shape<AfxSig_vv> : ShapeOf<void> {};
+template <> struct Shape<AfxSig_bv> : ShapeOf<BOOL> {};
+template <> struct Shape<AfxSig_vw> : ShapeOf<void, UINT> {};
+template <> struct Shape<AfxSig_vb> : ShapeOf<void, BOOL> {};
+template <> struct Shape<AfxSig_vbw> : ShapeOf<void, BOOL, UINT> {};
+template <> struct Shape<AfxSig_is> : ShapeOf<int, LPCREATESTRUCT> {};
+template <> struct Shape<AfxSig_bD> : ShapeOf<BOOL, CDC*> {};
+template <> struct Shape<AfxSig_vwp> : ShapeOf<void, UINT, CPoint> {};
+template <> struct Shape<AfxSig_bwsp> : ShapeOf<BOOL, UINT, short, CPoint> {};
+template <> struct Shape<AfxSig_wp> : ShapeOf<UINT, CPoint> {};
+template <> struct Shape<AfxSig_vWp> : ShapeOf<void, CWnd*, CPoint> {};
+template <> struct Shape<AfxSig_bWww> : ShapeOf<BOOL, CWnd*, UINT, UINT> {};
+template <> struct Shape<AfxSig_vwwScroll> : ShapeOf<void, UINT, UINT, CScrollBar*> {};
+template <> struct Shape<AfxSig_hDWw> : ShapeOf<HBRUSH, CDC*, CWnd*, UINT> {};
+template <> struct Shape<AfxSig_hDw> : ShapeOf<HBRUSH, CDC*, UINT> {};
+template <> struct Shape<AfxSig_vwii> : ShapeOf<void, UINT, int, int> {};
+template <> struct Shape<AfxSig_vii> : ShapeOf<void, int, int> {};
+template <> struct Shape<AfxSig_vwww> : ShapeOf<void, UINT, UINT, UINT> {};
+template <> struct Shape<AfxSig_vww> : ShapeOf<void, UINT, UINT> {};
+template <> struct Shape<AfxSig_vW> : ShapeOf<void, CWnd*> {};
+template <> struct Shape<AfxSig_vwWb> : ShapeOf<void, UINT, CWnd*, BOOL> {};
+template <> struct Shape<AfxSig_vOWNER> : ShapeOf<void, int, void*> {};
+template <> struct Shape<AfxSig_vs> : ShapeOf<void, void*> {};
+template <> struct Shape<AfxSig_bs> : ShapeOf<BOOL, void*> {};
+template <> struct Shape<AfxSig_wv> : ShapeOf<UINT> {};
+template <> struct Shape<AfxSig_vNMHDRpl> : ShapeOf<void, NMHDR*, LRESULT*> {};
+template <> struct Shape<AfxSig_bNMHDRpl> : ShapeOf<BOOL, NMHDR*, LRESULT*> {};
+template <> struct Shape<AfxSig_vwNMHDRpl> : ShapeOf<void, UINT, NMHDR*, LRESULT*> {};
+template <> struct Shape<AfxSig_thread_vwl> : ShapeOf<void, WPARAM, LPARAM> {};
+template <> struct Shape<AfxSig_thread_lwl> : ShapeOf<LRESULT, WPARAM, LPARAM> {};
+// clang-format on
+
+template <class PMF> struct Member;
+template <class C, class R, class... P> struct Member<R (C::*)(P...)> {
+    using Result = R;
+    using Params = std::tuple<P...>;
+};
+template <class C, class R, class... P> struct Member<R (C::*)(P...) noexcept> : Member<R (C::*)(P...)> {};
+
+// The handler of that function type among the overloads of its name; its
+// class is the one that declares it.
+template <class Sig, class C> constexpr Sig C::*pick(Sig C::*pmf) {
+    return pmf;
 }
-// The handler as a CCmdTarget member pointer, after checking it has the
-// function type Sig. C is the class that declares it.
-template <class Sig, class C> AFX_PMSG fn(Sig C::*pmf) {
-    static_assert(std::is_base_of<CCmdTarget, C>::value, "handler of a class that is not a CCmdTarget");
-    return pmf_cast<AFX_PMSG>(static_cast<Sig CCmdTarget::*>(pmf));
+
+// A record the shape passes untyped (an LPARAM pointer) goes to the handler as
+// the type it declares; everything else converts as usual.
+template <class To, class From> To arg(const From& v) {
+    if constexpr (std::is_same<From, void*>::value) {
+        static_assert(std::is_pointer<To>::value, "the message passes a record: take it by pointer");
+        return static_cast<To>(v);
+    } else {
+        return v;
+    }
 }
-template <class C> AFX_MSGMAP_ENTRY thread(UINT msg, void (C::*pmf)(WPARAM, LPARAM)) {
-    return {msg, 0, 0, 0, AfxSig_thread_vwl, fn<void(WPARAM, LPARAM)>(pmf), nullptr};
+
+template <class R> LRESULT result(R r) {
+    if constexpr (std::is_pointer<R>::value)
+        return reinterpret_cast<LRESULT>(r);
+    else
+        return static_cast<LRESULT>(r);
 }
-template <class C> AFX_MSGMAP_ENTRY thread(UINT msg, LRESULT (C::*pmf)(WPARAM, LPARAM)) {
-    return {msg, 0, 0, 0, AfxSig_thread_lwl, fn<LRESULT(WPARAM, LPARAM)>(pmf), nullptr};
+
+template <class T, auto pmf, class Args, std::size_t... I>
+LRESULT invoke(CCmdTarget* pTarget, const void* pArgs, std::index_sequence<I...>) {
+    using Params = typename Member<decltype(pmf)>::Params;
+    const Args& a = *static_cast<const Args*>(pArgs);
+    T* self = static_cast<T*>(pTarget);
+    if constexpr (std::is_void<typename Member<decltype(pmf)>::Result>::value) {
+        (self->*pmf)(arg<std::tuple_element_t<I, Params>>(std::get<I>(a))...);
+        return 0;
+    } else {
+        return result((self->*pmf)(arg<std::tuple_element_t<I, Params>>(std::get<I>(a))...));
+    }
 }
-template <class C> AFX_MSGMAP_ENTRY registeredThread(const UINT* pMsg, void (C::*pmf)(WPARAM, LPARAM)) {
-    return {0xC000, 0, 0, 0, AfxSig_thread_vwl, fn<void(WPARAM, LPARAM)>(pmf), pMsg};
+
+// The thunk of one handler: pmf, a member of T or of one of its bases, called
+// on the T that pTarget is.
+template <UINT_PTR sig, class T, auto pmf> LRESULT thunk(CCmdTarget* pTarget, const void* pArgs) {
+    static_assert(std::is_base_of<CCmdTarget, T>::value, "a message map of a class that is not a CCmdTarget");
+    using Args = typename Shape<sig>::Args;
+    using F = Member<decltype(pmf)>;
+    static_assert(std::tuple_size<Args>::value == std::tuple_size<typename F::Params>::value,
+                  "the handler takes other arguments than its message gives");
+    static_assert(std::is_void<typename Shape<sig>::Result>::value ||
+                      !std::is_void<typename F::Result>::value,
+                  "the message needs the handler's result");
+    return invoke<T, pmf, Args>(pTarget, pArgs, std::make_index_sequence<std::tuple_size<Args>::value>{});
 }
-template <class C> AFX_MSGMAP_ENTRY registeredThread(const UINT* pMsg, LRESULT (C::*pmf)(WPARAM, LPARAM)) {
-    return {0xC000, 0, 0, 0, AfxSig_thread_lwl, fn<LRESULT(WPARAM, LPARAM)>(pmf), pMsg};
+
+template <UINT_PTR sig, class T, auto pmf>
+constexpr AFX_MSGMAP_ENTRY entry(UINT msg, UINT code, UINT id, UINT lastId, const UINT* pnRegistered) {
+    return {msg, code, id, lastId, sig, &thunk<sig, T, pmf>, pnRegistered};
+}
+
+// Thread messages: handlers may return void or LRESULT.
+template <class T, auto pmf> constexpr AFX_MSGMAP_ENTRY thread(UINT msg, const UINT* pnRegistered) {
+    using F = Member<decltype(pmf)>;
+    static_assert(
+        std::is_same<typename F::Params, std::tuple<WPARAM, LPARAM>>::value &&
+            (std::is_void<typename F::Result>::value || std::is_same<typename F::Result, LRESULT>::value),
+        "a thread-message handler is void or LRESULT fn(WPARAM, LPARAM)");
+    constexpr UINT_PTR sig = std::is_void<typename F::Result>::value ? AfxSig_thread_vwl : AfxSig_thread_lwl;
+    return entry<sig, T, pmf>(msg, 0, 0, 0, pnRegistered);
 }
 } // namespace afxmsg
 
@@ -125,25 +223,22 @@ protected:                                                                      
     }
 
 #define AFX_MSG_ENTRY(msg, code, id, lastId, sig, type, memberFxn)                                           \
-    {static_cast<UINT>(msg),                                                                                 \
-     static_cast<UINT>(code),                                                                                \
-     static_cast<UINT>(id),                                                                                  \
-     static_cast<UINT>(lastId),                                                                              \
-     sig,                                                                                                    \
-     ::afxmsg::fn<type>(&ThisClass::memberFxn),                                                              \
-     nullptr},
+    ::afxmsg::entry<sig, ThisClass, ::afxmsg::pick<type>(&ThisClass::memberFxn)>(                            \
+        static_cast<UINT>(msg), static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(lastId),   \
+        nullptr),
 
 // Any message: LRESULT fn(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn)                                                                       \
     AFX_MSG_ENTRY(message, 0, 0, 0, AfxSig_lwl, LRESULT(WPARAM, LPARAM), memberFxn)
 // A message id from RegisterWindowMessage held in a UINT variable.
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                                   \
-    {0xC000,           0, 0, 0, AfxSig_lwl, ::afxmsg::fn<LRESULT(WPARAM, LPARAM)>(&ThisClass::memberFxn),    \
-     &nMessageVariable},
+    ::afxmsg::entry<AfxSig_lwl, ThisClass, ::afxmsg::pick<LRESULT(WPARAM, LPARAM)>(&ThisClass::memberFxn)>(  \
+        0xC000, 0, 0, 0, &nMessageVariable),
 // Messages posted to a thread (no window): void or LRESULT fn(WPARAM, LPARAM).
-#define ON_THREAD_MESSAGE(message, memberFxn) ::afxmsg::thread(message, &ThisClass::memberFxn),
+#define ON_THREAD_MESSAGE(message, memberFxn)                                                                \
+    ::afxmsg::thread<ThisClass, &ThisClass::memberFxn>(static_cast<UINT>(message), nullptr),
 #define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn)                                            \
-    ::afxmsg::registeredThread(&nMessageVariable, &ThisClass::memberFxn),
+    ::afxmsg::thread<ThisClass, &ThisClass::memberFxn>(0xC000, &nMessageVariable),
 
 // Commands and control notifications (WM_COMMAND).
 #define ON_COMMAND(id, memberFxn) AFX_MSG_ENTRY(WM_COMMAND, CN_COMMAND, id, id, AfxSig_vv, void(), memberFxn)
@@ -201,11 +296,6 @@ protected:                                                                      
     AFX_MSG_ENTRY(WM_HSCROLL + WM_REFLECT_BASE, 0, 0, 0, AfxSig_vww, void(UINT, UINT), HScroll)
 #define ON_WM_VSCROLL_REFLECT()                                                                              \
     AFX_MSG_ENTRY(WM_VSCROLL + WM_REFLECT_BASE, 0, 0, 0, AfxSig_vww, void(UINT, UINT), VScroll)
-
-class CDC;
-class CWnd;
-class CScrollBar;
-class CPoint;
 
 // Standard window messages with their usual handler names and shapes.
 #define AFX_WM(msg, sig, type, fn) AFX_MSG_ENTRY(msg, 0, 0, 0, sig, type, fn)

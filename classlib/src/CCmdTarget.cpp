@@ -37,8 +37,12 @@ bool matches(const AFX_MSGMAP_ENTRY& e, UINT nMsg, UINT nCode, UINT nID) {
     }
 }
 
-template <class Sig> Sig CCmdTarget::*as(AFX_PMSG pfn) {
-    return afxmsg::pmf_cast<Sig CCmdTarget::*>(pfn);
+// The message unpacked into the arguments of the shape sig, handed to the
+// entry's thunk.
+template <UINT_PTR sig, class... A>
+LRESULT call(const AFX_MSGMAP_ENTRY* pEntry, CCmdTarget* pTarget, A... a) {
+    const typename afxmsg::Shape<sig>::Args args(a...);
+    return pEntry->pfn(pTarget, &args);
 }
 
 // A borrowed DC for the length of one handler call.
@@ -77,120 +81,124 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void*, void*) {
 
 BOOL CCmdTarget::DispatchEntry(const AFX_MSGMAP_ENTRY* pEntry, UINT nMsg, WPARAM wParam, LPARAM lParam,
                                LRESULT* pResult) {
-    AFX_PMSG pfn = pEntry->pfn;
+    const AFX_MSGMAP_ENTRY* e = pEntry;
     LRESULT r = 0;
     BOOL handled = TRUE;
     switch (pEntry->nSig) {
     case AfxSig_lwl:
+        r = call<AfxSig_lwl>(e, this, wParam, lParam);
+        break;
     case AfxSig_thread_lwl:
-        r = (this->*as<LRESULT(WPARAM, LPARAM)>(pfn))(wParam, lParam);
+        r = call<AfxSig_thread_lwl>(e, this, wParam, lParam);
         break;
     case AfxSig_thread_vwl:
-        (this->*as<void(WPARAM, LPARAM)>(pfn))(wParam, lParam);
+        call<AfxSig_thread_vwl>(e, this, wParam, lParam);
         break;
     case AfxSig_vv:
-        (this->*as<void()>(pfn))();
+        call<AfxSig_vv>(e, this);
         break;
     case AfxSig_bv:
-        handled = (this->*as<BOOL()>(pfn))();
+        handled = call<AfxSig_bv>(e, this) != 0;
         break;
     case AfxSig_vw:
-        (this->*as<void(UINT)>(pfn))(nMsg == WM_COMMAND ? LOWORD(wParam) : static_cast<UINT>(wParam));
+        call<AfxSig_vw>(e, this, nMsg == WM_COMMAND ? LOWORD(wParam) : static_cast<UINT>(wParam));
         break;
     case AfxSig_vb:
-        (this->*as<void(BOOL)>(pfn))(static_cast<BOOL>(wParam));
+        call<AfxSig_vb>(e, this, static_cast<BOOL>(wParam));
         break;
     case AfxSig_vbw:
-        (this->*as<void(BOOL, UINT)>(pfn))(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+        call<AfxSig_vbw>(e, this, static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
         break;
     case AfxSig_is:
-        r = (this->*as<int(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
+        r = call<AfxSig_is>(e, this, reinterpret_cast<LPCREATESTRUCT>(lParam));
         break;
     case AfxSig_bD: {
         TempDC dc(wParam);
-        r = (this->*as<BOOL(CDC*)>(pfn))(dc.get());
+        r = call<AfxSig_bD>(e, this, dc.get());
         break;
     }
     case AfxSig_vwp:
-        (this->*as<void(UINT, CPoint)>(pfn))(static_cast<UINT>(wParam), CPoint(lParam));
+        call<AfxSig_vwp>(e, this, static_cast<UINT>(wParam), CPoint(lParam));
         break;
     case AfxSig_bwsp:
-        r = (this->*as<BOOL(UINT, short, CPoint)>(pfn))(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
-                                                        CPoint(lParam));
+        r = call<AfxSig_bwsp>(e, this, static_cast<UINT>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam)),
+                              CPoint(lParam));
         break;
     case AfxSig_wp:
-        r = (this->*as<UINT(CPoint)>(pfn))(CPoint(lParam));
+        r = call<AfxSig_wp>(e, this, CPoint(lParam));
         break;
     case AfxSig_vWp:
-        (this->*as<void(CWnd*, CPoint)>(pfn))(wndFrom(wParam), CPoint(lParam));
+        call<AfxSig_vWp>(e, this, wndFrom(wParam), CPoint(lParam));
         break;
     case AfxSig_bWww:
-        r = (this->*as<BOOL(CWnd*, UINT, UINT)>(pfn))(wndFrom(wParam), LOWORD(lParam), HIWORD(lParam));
+        r = call<AfxSig_bWww>(e, this, wndFrom(wParam), static_cast<UINT>(LOWORD(lParam)),
+                              static_cast<UINT>(HIWORD(lParam)));
         break;
     case AfxSig_vwwScroll:
-        (this->*as<void(UINT, UINT, CScrollBar*)>(pfn))(
-            LOWORD(wParam), HIWORD(wParam), static_cast<CScrollBar*>(wndFrom(static_cast<WPARAM>(lParam))));
+        // As handlers have always been given it: the control's object, whatever its class.
+        call<AfxSig_vwwScroll>(e, this, static_cast<UINT>(LOWORD(wParam)), static_cast<UINT>(HIWORD(wParam)),
+                               static_cast<CScrollBar*>(wndFrom(static_cast<WPARAM>(lParam))));
         break;
     case AfxSig_hDWw: {
         TempDC dc(wParam);
-        r = reinterpret_cast<LRESULT>((this->*as<HBRUSH(CDC*, CWnd*, UINT)>(pfn))(
-            dc.get(), wndFrom(static_cast<WPARAM>(lParam)), nMsg - WM_CTLCOLORMSGBOX));
+        r = call<AfxSig_hDWw>(e, this, dc.get(), wndFrom(static_cast<WPARAM>(lParam)),
+                              nMsg - WM_CTLCOLORMSGBOX);
         break;
     }
     case AfxSig_hDw: {
         TempDC dc(wParam);
-        HBRUSH hbr = (this->*as<HBRUSH(CDC*, UINT)>(pfn))(dc.get(), nMsg - WM_CTLCOLORMSGBOX);
-        handled = hbr != nullptr;
-        r = reinterpret_cast<LRESULT>(hbr);
+        r = call<AfxSig_hDw>(e, this, dc.get(), nMsg - WM_CTLCOLORMSGBOX);
+        handled = r != 0;
         break;
     }
     case AfxSig_vwii:
-        (this->*as<void(UINT, int, int)>(pfn))(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)),
-                                               static_cast<short>(HIWORD(lParam)));
+        call<AfxSig_vwii>(e, this, static_cast<UINT>(wParam),
+                          static_cast<int>(static_cast<short>(LOWORD(lParam))),
+                          static_cast<int>(static_cast<short>(HIWORD(lParam))));
         break;
     case AfxSig_vii:
-        (this->*as<void(int, int)>(pfn))(static_cast<short>(LOWORD(lParam)),
-                                         static_cast<short>(HIWORD(lParam)));
+        call<AfxSig_vii>(e, this, static_cast<int>(static_cast<short>(LOWORD(lParam))),
+                         static_cast<int>(static_cast<short>(HIWORD(lParam))));
         break;
     case AfxSig_vwww:
-        (this->*as<void(UINT, UINT, UINT)>(pfn))(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        call<AfxSig_vwww>(e, this, static_cast<UINT>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                          static_cast<UINT>(HIWORD(lParam)));
         break;
     case AfxSig_vww:
-        (this->*as<void(UINT, UINT)>(pfn))(LOWORD(wParam), HIWORD(wParam));
+        call<AfxSig_vww>(e, this, static_cast<UINT>(LOWORD(wParam)), static_cast<UINT>(HIWORD(wParam)));
         break;
     case AfxSig_vW:
         // WM_CAPTURECHANGED names the new capture in lParam; the focus messages name the other window in
         // wParam.
-        (this->*as<void(CWnd*)>(pfn))(
-            wndFrom(nMsg == WM_CAPTURECHANGED ? static_cast<WPARAM>(lParam) : wParam));
+        call<AfxSig_vW>(e, this, wndFrom(nMsg == WM_CAPTURECHANGED ? static_cast<WPARAM>(lParam) : wParam));
         break;
     case AfxSig_vwWb:
-        (this->*as<void(UINT, CWnd*, BOOL)>(pfn))(LOWORD(wParam), wndFrom(static_cast<WPARAM>(lParam)),
-                                                  HIWORD(wParam));
+        call<AfxSig_vwWb>(e, this, static_cast<UINT>(LOWORD(wParam)), wndFrom(static_cast<WPARAM>(lParam)),
+                          static_cast<BOOL>(HIWORD(wParam)));
         break;
     case AfxSig_vOWNER:
-        (this->*as<void(int, void*)>(pfn))(static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+        call<AfxSig_vOWNER>(e, this, static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
         r = TRUE;
         break;
     case AfxSig_vs:
-        (this->*as<void(void*)>(pfn))(reinterpret_cast<void*>(lParam));
+        call<AfxSig_vs>(e, this, reinterpret_cast<void*>(lParam));
         if (nMsg == WM_DRAWITEM || nMsg == WM_MEASUREITEM) r = TRUE;
         break;
     case AfxSig_bs:
-        r = (this->*as<BOOL(void*)>(pfn))(reinterpret_cast<void*>(lParam));
+        r = call<AfxSig_bs>(e, this, reinterpret_cast<void*>(lParam));
         break;
     case AfxSig_wv:
-        r = (this->*as<UINT()>(pfn))();
+        r = call<AfxSig_wv>(e, this);
         break;
     case AfxSig_vNMHDRpl:
-        (this->*as<void(NMHDR*, LRESULT*)>(pfn))(reinterpret_cast<NMHDR*>(lParam), &r);
+        call<AfxSig_vNMHDRpl>(e, this, reinterpret_cast<NMHDR*>(lParam), &r);
         break;
     case AfxSig_bNMHDRpl:
-        handled = (this->*as<BOOL(NMHDR*, LRESULT*)>(pfn))(reinterpret_cast<NMHDR*>(lParam), &r);
+        handled = call<AfxSig_bNMHDRpl>(e, this, reinterpret_cast<NMHDR*>(lParam), &r) != 0;
         break;
     case AfxSig_vwNMHDRpl: {
         auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
-        (this->*as<void(UINT, NMHDR*, LRESULT*)>(pfn))(static_cast<UINT>(pNMHDR->idFrom), pNMHDR, &r);
+        call<AfxSig_vwNMHDRpl>(e, this, static_cast<UINT>(pNMHDR->idFrom), pNMHDR, &r);
         break;
     }
     default:

@@ -99,6 +99,23 @@ BEGIN_MESSAGE_MAP(CDerivedRecorder, CRecorder)
 ON_MESSAGE(WM_PING, OnPing2)
 END_MESSAGE_MAP()
 
+// The window object is not the first base: handlers must still get the whole object.
+struct Payload {
+    virtual ~Payload() = default;
+    int tag = 40;
+};
+class CSecondBase : public Payload, public CWnd {
+protected:
+    afx_msg LRESULT OnPing(WPARAM w, LPARAM) { return tag + static_cast<LRESULT>(w); }
+    afx_msg void OnMove(int x, int) { tag = x; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSecondBase, CWnd)
+ON_MESSAGE(WM_PING, OnPing)
+ON_WM_MOVE()
+END_MESSAGE_MAP()
+
 // A control that handles its own notifications.
 class CSelfButton : public CWnd {
 public:
@@ -285,6 +302,14 @@ TEST_F(Windows, DerivedMapsOverrideAndInherit) {
     EXPECT_EQ(-1, derived.SendMessage(WM_PING, 3, 4));
     EXPECT_EQ(77, derived.SendMessage(g_registered));
     EXPECT_EQ("derived ping", derived.log.back());
+}
+
+TEST_F(Windows, HandlersOfAWindowThatIsNotTheFirstBaseSeeTheirObject) {
+    CSecondBase w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "second", WS_POPUP, 30, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(32, w.SendMessage(WM_PING, 2));
+    w.MoveWindow(7, 0, 10, 10);
+    EXPECT_EQ(9, w.SendMessage(WM_PING, 2));
 }
 
 TEST_F(Windows, SubclassingBindsOnceAndUnsubclassingRestores) {
