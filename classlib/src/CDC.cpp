@@ -1,4 +1,5 @@
 #include "CDC.h"
+#include "SafeHwnd.h"
 #include "CWnd.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
@@ -62,7 +63,7 @@ CSize CDC::GetTextExtent(LPCSTR lpszString, int nCount) const {
     return CSize(size);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_ps(), m_hWnd(pWnd->GetSafeHwnd()) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps(), m_hWnd(classlib::hwndOf(pWnd)) {
     Attach(::BeginPaint(m_hWnd, &m_ps));
 }
 CPaintDC::~CPaintDC() {
@@ -70,14 +71,14 @@ CPaintDC::~CPaintDC() {
     Detach();
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(classlib::hwndOf(pWnd)) {
     Attach(::GetDC(m_hWnd));
 }
 CClientDC::~CClientDC() {
     if (m_hDC) ::ReleaseDC(m_hWnd, Detach());
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(classlib::hwndOf(pWnd)) {
     Attach(::GetWindowDC(m_hWnd));
 }
 CWindowDC::~CWindowDC() {

@@ -1,4 +1,5 @@
 #include "CDataExchange.h"
+#include "SafeHwnd.h"
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -6,7 +7,7 @@
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
 HWND CDataExchange::PrepareCtrl(int nIDC) {
-    HWND hWndCtrl = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    HWND hWndCtrl = ::GetDlgItem(classlib::hwndOf(m_pDlgWnd), nIDC);
     if (!hWndCtrl) Fail();
     m_hWndLastControl = hWndCtrl;
     return hWndCtrl;
@@ -42,7 +43,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
         errno = 0;
         long parsed = std::strtol(text, &end, 10);
         if (text.IsEmpty() || *end || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
-            ::MessageBoxA(pDX->m_pDlgWnd->GetSafeHwnd(), "Please enter a whole number.", nullptr,
+            ::MessageBoxA(classlib::hwndOf(pDX->m_pDlgWnd), "Please enter a whole number.", nullptr,
                           MB_OK | MB_ICONEXCLAMATION);
             pDX->Fail();
         }

@@ -1,4 +1,5 @@
 #include "CDialog.h"
+#include "SafeHwnd.h"
 #include "AfxModule.h"
 #include "CDataExchange.h"
 #include "CException.h"
@@ -71,7 +72,11 @@ LPCDLGTEMPLATE findTemplate(LPCSTR lpszName, HINSTANCE* phInst) {
 BOOL CDialog::CreateRunning(LPCDLGTEMPLATE lpTemplate, HINSTANCE hInst, HWND hWndParent) {
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpTemplate, hWndParent, AfxDlgProc, 0);
-    if (!AfxUnhookWindowCreate()) PostNcDestroy();
+    if (!AfxUnhookWindowCreate()) {
+        if (hWnd) ::DestroyWindow(hWnd); // never bound to this object
+        PostNcDestroy();
+        return FALSE;
+    }
     return hWnd != nullptr && m_hWnd == hWnd;
 }
 
@@ -85,7 +90,7 @@ INT_PTR CDialog::DoModal() {
         lpTemplate = static_cast<LPCDLGTEMPLATE>(::GlobalLock(m_hDialogTemplate));
     if (!lpTemplate) return -1;
 
-    HWND hWndParent = GetSafeOwner(m_pParentWnd, &m_hWndTop)->GetSafeHwnd();
+    HWND hWndParent = classlib::hwndOf(GetSafeOwner(m_pParentWnd, &m_hWndTop));
     bool bEnableParent = false;
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
@@ -163,14 +168,14 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     LPCDLGTEMPLATE lpTemplate = findTemplate(lpszTemplateName, &hInst);
     if (!lpTemplate) return FALSE;
     return CreateRunning(lpTemplate, hInst,
-                         m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetMainWnd()->GetSafeHwnd());
+                         m_pParentWnd ? m_pParentWnd->m_hWnd : classlib::hwndOf(AfxGetMainWnd()));
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void*) {
     if (m_hWnd || !lpDialogTemplate) return FALSE;
     if (pParentWnd) m_pParentWnd = pParentWnd;
     return CreateRunning(lpDialogTemplate, AfxGetResourceHandle(),
-                         m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetMainWnd()->GetSafeHwnd());
+                         m_pParentWnd ? m_pParentWnd->m_hWnd : classlib::hwndOf(AfxGetMainWnd()));
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {

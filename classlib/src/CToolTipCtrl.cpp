@@ -1,4 +1,5 @@
 #include "CToolTipCtrl.h"
+#include "SafeHwnd.h"
 #include "AfxModule.h"
 
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
@@ -11,8 +12,8 @@ TOOLINFOA toolFor(CWnd* pWnd) {
     TOOLINFOA ti = {};
     ti.cbSize = kToolInfoSize;
     ti.uFlags = TTF_IDISHWND; // the owner relays mouse messages itself
-    ti.hwnd = ::GetParent(pWnd->GetSafeHwnd());
-    ti.uId = reinterpret_cast<UINT_PTR>(pWnd->GetSafeHwnd());
+    ti.hwnd = ::GetParent(classlib::hwndOf(pWnd));
+    ti.uId = reinterpret_cast<UINT_PTR>(classlib::hwndOf(pWnd));
     return ti;
 }
 } // namespace
@@ -21,12 +22,12 @@ BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&icc);
     return CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | dwStyle,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, pParentWnd->GetSafeHwnd(),
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, classlib::hwndOf(pParentWnd),
                     nullptr);
 }
 
 BOOL CToolTipCtrl::addTool(CWnd* pWnd, LPSTR lpszText, HINSTANCE hInst) {
-    if (!m_hWnd || !pWnd->GetSafeHwnd()) return FALSE;
+    if (!m_hWnd || !classlib::hwndOf(pWnd)) return FALSE;
     TOOLINFOA ti = toolFor(pWnd);
     ti.hinst = hInst;
     ti.lpszText = lpszText;

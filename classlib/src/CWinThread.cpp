@@ -1,4 +1,5 @@
 #include "CWinThread.h"
+#include "SafeHwnd.h"
 #include "CException.h"
 #include "ThreadState.h"
 #include <process.h>
@@ -169,7 +170,7 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     if (!pMsg->hwnd) return DispatchThreadMessageEx(pMsg);
-    return CWnd::WalkPreTranslateTree(m_pMainWnd->GetSafeHwnd(), pMsg);
+    return CWnd::WalkPreTranslateTree(classlib::hwndOf(m_pMainWnd), pMsg);
 }
 
 BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {

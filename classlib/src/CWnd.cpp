@@ -1,4 +1,5 @@
 #include "CWnd.h"
+#include "SafeHwnd.h"
 #include "AfxModule.h"
 #include "CException.h"
 #include "CWinThread.h"
@@ -281,7 +282,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-    HWND hWndControl = ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID));
+    HWND hWndControl = ::GetDlgItem(classlib::hwndOf(pParent), static_cast<int>(nID));
     return hWndControl ? SubclassWindow(hWndControl) : FALSE;
 }
 
@@ -318,7 +319,7 @@ BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, co
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, classlib::hwndOf(pParentWnd),
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
@@ -345,7 +346,12 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    if (!AfxUnhookWindowCreate()) PostNcDestroy(); // the window never came to be bound
+    if (!AfxUnhookWindowCreate()) {
+        // The window came to be, but not as this object's: it is nobody's, so it goes.
+        if (hWnd) ::DestroyWindow(hWnd);
+        PostNcDestroy();
+        return FALSE;
+    }
     return hWnd != nullptr;
 }
 
@@ -510,11 +516,8 @@ CWnd* CWnd::GetTopLevelParent() const {
 }
 
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
-    HWND hWnd = pParent->GetSafeHwnd();
-    if (!hWnd) {
-        CWnd* pMain = AfxGetMainWnd();
-        hWnd = pMain->GetSafeHwnd();
-    }
+    HWND hWnd = classlib::hwndOf(pParent);
+    if (!hWnd) hWnd = classlib::hwndOf(AfxGetMainWnd());
     if (!hWnd) hWnd = ::GetActiveWindow();
     while (hWnd && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
         hWnd = ::GetParent(hWnd);

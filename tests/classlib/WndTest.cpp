@@ -355,6 +355,15 @@ TEST_F(Windows, PostNcDestroyRunsAfterTheWindowIsGone) {
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(h));
 }
 
+TEST_F(Windows, CreationFailsWhenTheWindowCannotBeBound) {
+    // A menu-class window is never taken for the object's own (the system makes those on the side).
+    bool deleted = false;
+    auto* p = new CSelfDeleting(&deleted);
+    EXPECT_FALSE(p->CreateEx(0, "#32768", "unbound", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_TRUE(deleted); // told through PostNcDestroy, as for any failed creation
+    EXPECT_EQ(nullptr, FindWindowA("#32768", "unbound"));
+}
+
 TEST_F(Windows, ZOrderPlaces) {
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr));
