@@ -12,7 +12,8 @@ class CWinApp;
 
 struct CLASSLIB_API AFX_MODULE_STATE {
     HINSTANCE m_hCurrentInstanceHandle; // the executable unless a CWinApp says otherwise
-    HINSTANCE m_hCurrentResourceHandle; // searched first by every resource lookup
+    HINSTANCE m_hCurrentResourceHandle; // searched first by every resource lookup; change it through
+                                        // AfxSetResourceHandle, which other threads can read safely
     LPCSTR m_lpszCurrentAppName;        // set by the CWinApp constructor
     CWinApp* m_pCurrentWinApp;
 };

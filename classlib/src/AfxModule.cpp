@@ -24,7 +24,7 @@ CDynLinkLibrary*& firstLibrary() {
 namespace classlib {
 std::vector<HINSTANCE> resourceChain() {
     std::vector<HINSTANCE> chain;
-    chain.push_back(moduleState().m_hCurrentResourceHandle);
+    chain.push_back(AfxGetResourceHandle());
     std::lock_guard<std::recursive_mutex> lock(libraryLock());
     for (int pass = 0; pass < 2; ++pass) {
         for (CDynLinkLibrary* p = firstLibrary(); p; p = p->m_pNextDLL) {
@@ -42,11 +42,13 @@ std::vector<HINSTANCE> resourceChain() {
 AFX_MODULE_STATE* AfxGetModuleState() {
     return &moduleState();
 }
+// The user-interface thread switches the resource module while other threads
+// (a capture thread loading a string) look resources up: one atomic word.
 HINSTANCE AfxGetResourceHandle() {
-    return moduleState().m_hCurrentResourceHandle;
+    return __atomic_load_n(&moduleState().m_hCurrentResourceHandle, __ATOMIC_ACQUIRE);
 }
 void AfxSetResourceHandle(HINSTANCE hInstResource) {
-    moduleState().m_hCurrentResourceHandle = hInstResource;
+    __atomic_store_n(&moduleState().m_hCurrentResourceHandle, hInstResource, __ATOMIC_RELEASE);
 }
 HINSTANCE AfxGetInstanceHandle() {
     return moduleState().m_hCurrentInstanceHandle;

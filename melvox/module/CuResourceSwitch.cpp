@@ -2,10 +2,11 @@
 #include "MelvoxRC.h"
 #include "afx.h"
 
-CuResourceSwitch::CuResourceSwitch() : m_hKept(AfxGetModuleState()->m_hCurrentResourceHandle) {
-    AfxGetModuleState()->m_hCurrentResourceHandle = ulfnGetMELVOXRCInst();
+// Through the accessors: a capture thread may be loading a string meanwhile.
+CuResourceSwitch::CuResourceSwitch() : m_hKept(AfxGetResourceHandle()) {
+    AfxSetResourceHandle(ulfnGetMELVOXRCInst());
 }
 
 CuResourceSwitch::~CuResourceSwitch() {
-    AfxGetModuleState()->m_hCurrentResourceHandle = m_hKept;
+    AfxSetResourceHandle(m_hKept);
 }
