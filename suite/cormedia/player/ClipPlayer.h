@@ -4,7 +4,7 @@
 #pragma once
 #include "FadeEnvelope.h"
 #include "PcmSession.h"
-#include "PlayerHandles.h"
+#include "afxhandles.h"
 #include "WaveOutDevice.h"
 #include <memory>
 #include <mutex>
@@ -48,7 +48,7 @@ private:
 
     std::mutex m_lock;
     PcmSession m_pcm;
-    unique_event m_bufferEvent; // before m_out: the device signals it up to its close
+    afx::unique_event m_bufferEvent; // before m_out: the device signals it up to its close
     WaveOutDevice m_out;
 
     State m_state = State::Stopped;
