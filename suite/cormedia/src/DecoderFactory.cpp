@@ -17,7 +17,7 @@ std::unique_ptr<AudioDecoder> openDecoder(const MediaDescription& d) {
         if (!stream->open(d.path, d.dataOffset, d.dataBytes)) return nullptr;
         auto dec = std::make_unique<AcmDecoder>();
         if (dec->open(std::move(stream), d.stored.raw, d.container == Container::Mpeg ? d.mpegSkipStart : 0,
-                      &d.seekPoints, d.seekWarmup))
+                      &d.seekPoints, d.seekWarmup, d.preparedCodec))
             return dec;
     }
     if (d.container == Container::Avi && d.stored.isLinear()) {

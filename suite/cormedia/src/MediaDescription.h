@@ -4,12 +4,15 @@
 #include "AviChunks.h"
 #include "WaveFormat.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace cormedia {
 
 enum class Container { Wav, Mpeg, Avi };
+
+struct PreparedCodec; // AcmDecoder.h
 
 // Where a coded stream can be entered: byte offset in the stream and the
 // decoded frame (counted before any start skip) that the codec then
@@ -37,6 +40,7 @@ struct MediaDescription {
     // point i drops what it decodes from points i - seekWarmup .. i.
     std::vector<SeekPoint> seekPoints;
     unsigned seekWarmup = 0;
+    std::shared_ptr<PreparedCodec> preparedCodec; // for the first decoding session
 
     // MPEG audio
     uint32_t mpegLayer = 0, mpegBitrate = 0, mpegFrames = 0, mpegFrameBytes = 0;

@@ -31,12 +31,13 @@ ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
     }
     // Compressed: decodable when a codec here takes it; the file is
     // described either way.
-    d.decodable = AcmDecoder::canDecode(info.format.raw, &d.decoded);
+    d.decodable = AcmDecoder::canDecode(info.format.raw, &d.decoded, &d.preparedCodec);
     if (!d.decodable) {
         d.totalFrames = info.factFrames;
         return ProbeResult::Ok;
     }
-    const uint32_t perBlock = AcmDecoder::decodedBytesPerBlock(info.format.raw) / d.decoded.blockAlign;
+    const uint32_t perBlock =
+        AcmDecoder::decodedBytesPerBlock(info.format.raw, d.preparedCodec.get()) / d.decoded.blockAlign;
     const uint64_t estimate = info.dataBytes / info.format.blockAlign * perBlock;
     d.totalFrames =
         info.hasFact && (estimate == 0 || info.factFrames <= estimate) ? info.factFrames : estimate;
@@ -111,7 +112,7 @@ bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
     d.dataBytes = info.audioBytes;
     const std::vector<uint8_t> wfx = mpegSourceFormat(info.first, info.first.bitrate);
     WaveFormat::parse(wfx.data(), wfx.size(), d.stored);
-    d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
+    d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded, &d.preparedCodec);
     // A Layer-3 decoder runs 529 samples late; the encoder's delay and
     // padding (LAME tag) are not part of the audio either.
     const uint64_t coded = info.codedSamples();
