@@ -14,7 +14,8 @@ include(GoogleTest)
 # one sound card, so they never run beside another SOUND case.
 function(melvox_add_test name)
   cmake_parse_arguments(T "SOUND" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  # CrashReport.cpp: an unhandled exception is reported with its code and module.
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/CrashReport.cpp)
   target_link_libraries(${name} PRIVATE gtest gtest_main testsupport ${T_LIBS})
   set(props TIMEOUT 120)
   if(T_SOUND)
