@@ -41,6 +41,10 @@ struct MediaDescription {
     // MPEG audio
     uint32_t mpegLayer = 0, mpegBitrate = 0, mpegFrames = 0, mpegFrameBytes = 0;
     uint32_t mpegSkipStart = 0; // encoder delay the decoder must drop
+    // The coded frames as runs of the stream (junk between frames left out)
+    // and the zero bytes that complete a last frame cut by the file's end.
+    std::vector<ByteRun> codedRuns;
+    uint32_t codedZeroTail = 0;
 
     // AVI
     bool hasVideo = false;
@@ -50,7 +54,7 @@ struct MediaDescription {
     double fps = 0;
     std::string videoCodecName;
     int audioStream = -1;            // index among the AVI's audio streams
-    std::vector<AviChunk> aviChunks; // MPEG audio in AVI: read from its chunks
+    std::vector<AviChunk> aviChunks; // the audio chunks, in order
 
     std::string streamsText() const;    // selector 0 of misc data 103
     std::string videoCodecText() const; // selector -1

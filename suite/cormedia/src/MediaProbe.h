@@ -1,5 +1,5 @@
 // Works out what a file is and fills a MediaDescription: WAV (linear or
-// through an ACM codec), MPEG audio, AVI through AVIFile.
+// through an ACM codec), MPEG audio, AVI from its own RIFF walk.
 #pragma once
 #include "MediaDescription.h"
 #include <string>
@@ -14,6 +14,10 @@ class ByteSource;
 // of an AVI stream seen as one): formats, exact length, start skip and
 // entry points. False when `src` holds no MPEG audio.
 bool describeMpegAudio(ByteSource& src, MediaDescription& d);
+
+// Entry points every few thousand frames of a stream of `blocks` coded
+// blocks of `perBlock` frames that decode on their own (ADPCM, G.711).
+void addBlockSeekPoints(MediaDescription& d, uint64_t blocks, uint32_t perBlock);
 
 class MediaProbe {
 public:

@@ -24,12 +24,19 @@ struct MpegHeader {
 struct MpegInfo {
     MpegHeader first;                              // header of the first audio frame
     uint64_t audioOffset = 0;                      // first frame after any Xing/Info frame
-    uint64_t audioBytes = 0;                       // through the last whole frame
+    uint64_t audioBytes = 0;                       // of the frames, junk between them left out
     uint32_t frames = 0;                           // audio frames (the Info frame not counted)
     bool infoFrame = false;                        // a Xing/Info frame precedes the audio
+    uint32_t infoFrames = 0;                       // the frame count it states (0: none)
+    bool lameTag = false;                          // delay and padding below come from a LAME tag
     uint32_t encoderDelay = 0, encoderPadding = 0; // from a LAME tag
     uint64_t bitrateSum = 0;
-    std::vector<uint64_t> frameOffsets; // of every audio frame, from audioOffset
+    // The frames as runs of the source, junk between frames left out, and
+    // where each frame starts within those runs joined. A last frame cut by
+    // the end of the source is counted; `missingBytes` of it are not there.
+    std::vector<ByteRun> runs;
+    std::vector<uint64_t> frameOffsets;
+    uint32_t missingBytes = 0;
     unsigned averageBitrate() const { return frames ? static_cast<unsigned>(bitrateSum / frames) : 0; }
     uint64_t codedSamples() const { return uint64_t(frames) * first.samples; }
 };
