@@ -3,6 +3,7 @@
 #include "AviAudio.h"
 #include "FileRangeStream.h"
 #include "JoinedStream.h"
+#include "MediaProbe.h"
 #include "WavPcmDecoder.h"
 
 namespace cormedia {
@@ -13,10 +14,13 @@ std::unique_ptr<AudioDecoder> openDecoder(const MediaDescription& d) {
         if (dec->open(d)) return dec;
     }
     std::unique_ptr<CompressedStream> stream;
-    if (!d.codedRuns.empty()) { // MPEG frames, or the chunks of an AVI stream
+    const FrameMap* map = d.frameMap ? &completeFrames(d) : nullptr;
+    const std::vector<ByteRun>& runs = map ? map->runs : d.codedRuns;
+    const std::vector<SeekPoint>& points = map ? map->seekPoints : d.seekPoints;
+    if (!runs.empty()) { // MPEG frames, or the chunks of an AVI stream
         auto joined = std::make_unique<JoinedStream>();
-        if (!joined->open(d.path, d.container == Container::Avi ? &d.aviChunks : nullptr, d.codedRuns,
-                          d.codedZeroTail))
+        if (!joined->open(d.path, d.container == Container::Avi ? &d.aviChunks : nullptr, runs,
+                          map ? map->zeroTail : d.codedZeroTail))
             return nullptr;
         stream = std::move(joined);
     } else if (d.container == Container::Wav) {
@@ -30,7 +34,7 @@ std::unique_ptr<AudioDecoder> openDecoder(const MediaDescription& d) {
         return nullptr;
     }
     auto dec = std::make_unique<AcmDecoder>();
-    if (dec->open(std::move(stream), d.stored.raw, d.mpegSkipStart, &d.seekPoints, d.seekWarmup)) return dec;
+    if (dec->open(std::move(stream), d.stored.raw, d.mpegSkipStart, &points, d.seekWarmup)) return dec;
     return nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "AviChunks.h"
 #include "WaveFormat.h"
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ enum class Container { Wav, Mpeg, Avi };
 struct SeekPoint {
     uint64_t byteOffset;
     uint64_t frame;
+};
+
+// The frames of an MPEG file whose Info frame stated its length: found by
+// the first decoding session rather than at open.
+struct FrameMap {
+    std::mutex lock;
+    bool ready = false;
+    std::vector<ByteRun> runs;
+    uint32_t zeroTail = 0;
+    std::vector<SeekPoint> seekPoints;
 };
 
 struct MediaDescription {
@@ -45,6 +57,7 @@ struct MediaDescription {
     // and the zero bytes that complete a last frame cut by the file's end.
     std::vector<ByteRun> codedRuns;
     uint32_t codedZeroTail = 0;
+    std::shared_ptr<FrameMap> frameMap; // set: runs, tail and seek points are found there instead
 
     // AVI
     bool hasVideo = false;

@@ -113,7 +113,8 @@ std::vector<uint8_t> mpegSourceFormat(const MpegHeader& h, unsigned bitrate) {
 }
 
 ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
-    if (!describeMpegAudio(file, d)) return ProbeResult::Unknown;
+    // Opening stays cheap: a tagged file is walked by its first session.
+    if (!describeMpegAudio(file, d, false)) return ProbeResult::Unknown;
     d.container = Container::Mpeg;
     d.formatId = CORMEDIA_FMT_MPEG;
     d.signature = CORMEDIA_SIG_MPEG;
@@ -129,9 +130,9 @@ void addBlockSeekPoints(MediaDescription& d, uint64_t blocks, uint32_t perBlock)
         d.seekPoints.push_back({b * d.stored.blockAlign, b * perBlock});
 }
 
-bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
+bool describeMpegAudio(ByteSource& src, MediaDescription& d, bool walk) {
     MpegInfo info;
-    if (!MpegParser::parse(src, info)) return false;
+    if (!MpegParser::parse(src, info, walk)) return false;
     d.hasAudio = true;
     d.mpegLayer = info.first.layer;
     d.mpegBitrate = info.averageBitrate();
@@ -141,6 +142,7 @@ bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
     d.dataBytes = info.audioBytes;
     d.codedRuns = info.runs;
     d.codedZeroTail = info.missingBytes;
+    if (!info.walked) d.frameMap = std::make_shared<FrameMap>();
     const std::vector<uint8_t> wfx = mpegSourceFormat(info.first, info.first.bitrate);
     WaveFormat::parse(wfx.data(), wfx.size(), d.stored);
     d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
@@ -167,6 +169,25 @@ bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
     d.seekWarmup = info.first.layer == 3 ? 8 : 2;
     d.totalFrames = end > skip ? end - skip : 0;
     return true;
+}
+
+const FrameMap& completeFrames(const MediaDescription& d) {
+    FrameMap& map = *d.frameMap;
+    std::lock_guard<std::mutex> lock(map.lock);
+    if (map.ready) return map;
+    FileByteSource file;
+    MpegInfo info;
+    if (file.open(d.path) && MpegParser::parse(file, info) && !info.runs.empty()) {
+        map.runs = info.runs;
+        map.zeroTail = info.missingBytes;
+        map.seekPoints.reserve(info.frameOffsets.size());
+        for (size_t k = 0; k < info.frameOffsets.size(); ++k)
+            map.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * info.first.samples});
+    } else {
+        map.runs = {{d.dataOffset, d.dataBytes}}; // the file changed since: its frames as described
+    }
+    map.ready = true;
+    return map;
 }
 
 ProbeResult MediaProbe::describe(const std::string& path, MediaDescription& d) {

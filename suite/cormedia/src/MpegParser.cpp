@@ -71,8 +71,14 @@ void readInfoFrame(Window& w, uint64_t at, const MpegHeader& h, MpegInfo& out) {
     uint8_t f[8];
     if (!w.get(x + 4, f, 8)) return;
     const uint32_t flags = f[3];
-    if (flags & 1)
-        out.infoFrames = (uint32_t(f[4]) << 24) | (uint32_t(f[5]) << 16) | (uint32_t(f[6]) << 8) | f[7];
+    auto be32 = [](const uint8_t* b) {
+        return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    };
+    if (flags & 1) out.infoFrames = be32(f + 4);
+    if (flags & 2) {
+        uint8_t n[4];
+        if (w.get(x + 8 + ((flags & 1) ? 4 : 0), n, 4)) out.infoBytes = be32(n);
+    }
     uint64_t lame = x + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
                     ((flags & 8) ? 4 : 0);
     uint8_t l[24];
@@ -124,7 +130,7 @@ bool MpegParser::looksLikeMpeg(ByteSource& src) {
     return parse(src, info);
 }
 
-bool MpegParser::parse(ByteSource& src, MpegInfo& out) {
+bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
     out = MpegInfo();
     Window w(src);
     const uint64_t size = w.size();
@@ -143,6 +149,19 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out) {
     out.first = first;
     out.audioOffset = pos;
 
+    if (!walk && out.infoFrame && out.infoFrames && out.infoBytes > first.frameBytes) {
+        const uint64_t stated = out.audioOffset - first.frameBytes + out.infoBytes;
+        uint8_t tag[3];
+        const bool id3v1 = size >= 128 && w.get(size - 128, tag, 3) && std::memcmp(tag, "TAG", 3) == 0;
+        if (stated == size || (id3v1 && stated == size - 128)) {
+            out.walked = false;
+            out.frames = out.infoFrames;
+            out.audioBytes = stated - out.audioOffset;
+            // The average rate of the stated bytes over the stated time.
+            out.bitrateSum = out.audioBytes * 8 * first.rate / first.samples;
+            return true;
+        }
+    }
     uint64_t end = pos, runStart = pos, joined = 0;
     while (pos + 4 <= size) {
         MpegHeader h;

@@ -28,6 +28,8 @@ struct MpegInfo {
     uint32_t frames = 0;                           // audio frames (the Info frame not counted)
     bool infoFrame = false;                        // a Xing/Info frame precedes the audio
     uint32_t infoFrames = 0;                       // the frame count it states (0: none)
+    uint32_t infoBytes = 0;                        // the byte count it states, its own frame included
+    bool walked = true;                            // false: frames and bytes taken from the Info frame
     bool lameTag = false;                          // delay and padding below come from a LAME tag
     uint32_t encoderDelay = 0, encoderPadding = 0; // from a LAME tag
     uint64_t bitrateSum = 0;
@@ -44,7 +46,11 @@ struct MpegInfo {
 class MpegParser {
 public:
     // False when no run of MPEG audio frames starts near the beginning.
-    static bool parse(ByteSource& src, MpegInfo& out);
+    // With `walk` false, a stream whose Info frame states its frames and
+    // bytes, ending exactly where the source does (or before an ID3v1 tag),
+    // is taken at its word: no frame after the first few is read, and runs
+    // and frame offsets stay empty.
+    static bool parse(ByteSource& src, MpegInfo& out, bool walk = true);
     static bool looksLikeMpeg(ByteSource& src);
 };
 

@@ -125,8 +125,9 @@ class Probe:
 
     def __init__(self, exe, listfile, start):
         self.p = subprocess.Popen(['wine', exe, winpath(listfile), str(start)], stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, text=True,
-                                  errors='replace', start_new_session=True)
+                                  stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True,
+                                  errors='replace', start_new_session=True,
+                                  env=dict(os.environ, WINEDLLOVERRIDES='winedbg.exe=d'))  # no crash debugger
         self.lines = queue.Queue()
         threading.Thread(target=self._pump, daemon=True).start()
 
@@ -206,6 +207,12 @@ def main():
                     findings.append((last_end, 'over-reported', 'result %s, %s frames' % (parts[2], parts[3])))
                 current = None
                 deadline = time.time() + 60
+            elif 'Assertion failed' in line or 'abnormal program termination' in line:
+                # An abort inside a system DLL: it may wait on a message box, so end it here.
+                findings.append((current if current is not None else start, 'crash', line[:120]))
+                recorded = True
+                probe.kill()
+                break
             elif parts[0] == 'CRASH':
                 findings.append((int(parts[1]), 'crash', ' '.join(parts[2:])))
                 recorded = True
