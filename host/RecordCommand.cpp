@@ -194,6 +194,8 @@ bool CRecordCommand::fnParse(const std::vector<std::string>& args, Options& opti
         const bool hasValue = i + 1 < args.size();
         if (a == "--timing") {
             options.timing = true;
+        } else if (a == "--quiet") {
+            options.quiet = true;
         } else if (a == "--seconds" && hasValue) {
             options.seconds = std::atof(args[++i].c_str());
             if (options.seconds <= 0) return false;
@@ -215,7 +217,7 @@ bool CRecordCommand::fnParse(const std::vector<std::string>& args, Options& opti
 int CRecordCommand::fnRun(const std::vector<std::string>& args) {
     if (!fnParse(args, m_options)) {
         fnLine("usage: MelvoxHost record OUT.wav [--seconds N] [--rate 44100] [--bits 16] [--channels 2] "
-               "[--timing]");
+               "[--timing] [--quiet]");
         return 2;
     }
     // The recorder names the file's disk for its free-space checks: a full path.
@@ -343,6 +345,7 @@ void CRecordCommand::fnOnPosition(unsigned long frames) {
         fnLine("\n  the device stopped delivering: the position has stood at %s for %lu s",
                fnClock(double(frames) / m_options.rate).c_str(), kStallMs / 1000);
     }
+    if (m_options.quiet) return;
     fnUpdateLevel();
     fnShowProgress(false);
 }
@@ -382,6 +385,7 @@ void CRecordCommand::fnUpdateLevel() {
 }
 
 void CRecordCommand::fnShowProgress(bool force) {
+    if (m_options.quiet) return;
     const DWORD now = GetTickCount();
     if (!force && now - m_lastProgressTick < kProgressMs) return;
     m_lastProgressTick = now;
