@@ -11,6 +11,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace rectest;
 using testsupport::runUnix;
@@ -231,6 +232,54 @@ TEST_F(RecorderFullDisk, EveryFurtherBufferIsDroppedWithReason4) {
     ASSERT_TRUE(wav.ok) << wav.error;
     EXPECT_GE(wav.frames, 16000);
     EXPECT_EQ(fileSize(path), 44 + wav.frames * 4) << "whole buffers (and the short last one if it fits)";
+}
+
+// Out of memory for a capture buffer is real too: the process's address
+// space is taken until no 64000-byte block is left, then given back.
+class AddressSpaceHog {
+public:
+    AddressSpaceHog() {
+        blocks_.reserve(200000);
+        for (size_t size : {size_t(64) << 20, size_t(4) << 20, size_t(256) << 10, size_t(64000)})
+            while (blocks_.size() < blocks_.capacity())
+                if (void* p = malloc(size))
+                    blocks_.push_back(p);
+                else
+                    break;
+    }
+    ~AddressSpaceHog() {
+        for (void* p : blocks_)
+            free(p);
+    }
+    bool full() const {
+        void* probe = malloc(64000);
+        free(probe);
+        return probe == nullptr;
+    }
+
+private:
+    std::vector<void*> blocks_;
+};
+
+TEST_F(RecorderTest, NoMemoryForABufferIs1001) {
+    Recorder rec;
+    tWAVEFORMATEX wfx = pcm(2, 44100, 16);
+    DS_ULAUDIORECORDER_PARAM param = {owner.hwnd(), &wfx, "", 0}; // nothing to copy
+    int result = -1;
+    bool full = false;
+    {
+        AddressSpaceHog hog;
+        full = hog.full();
+        if (full) result = rec->fnInitialResource(&param);
+    }
+    if (!full) GTEST_SKIP() << "the address space could not be filled";
+    EXPECT_EQ(result, 0);
+    const CORERRINFO e = pendingError();
+    EXPECT_EQ(e.nCode, 1001);
+    EXPECT_EQ(e.nModuleId, 19072);
+    EXPECT_EQ(e.nFuncIndex, 2);
+    EXPECT_EQ(e.nPlaceIndex, 0);
+    expectReleased(rec.get());
 }
 
 // ---------------------------------------------------------------------------
