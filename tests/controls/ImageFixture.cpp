@@ -61,11 +61,19 @@ void removeTree(const std::string& folder) {
 }
 } // namespace
 
-Folder::Folder() {
-    static int serial = 0;
+namespace {
+std::string tempFolder() {
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
-    m_path = std::string(temp) + "mvx controls " + std::to_string(GetCurrentProcessId()) + "-" +
+    return temp;
+}
+} // namespace
+
+Folder::Folder() : Folder(tempFolder()) {}
+
+Folder::Folder(const std::string& parent) {
+    static int serial = 0;
+    m_path = parent + "mvx controls " + std::to_string(GetCurrentProcessId()) + "-" +
              std::to_string(++serial) + "\\";
     CreateDirectoryA(m_path.c_str(), nullptr);
 }

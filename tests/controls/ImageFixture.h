@@ -14,6 +14,8 @@ using Pixel = std::function<DWORD(int x, int y)>;
 class Folder {
 public:
     Folder();
+    // Below `parent` (ending in a backslash) instead of the temp folder.
+    explicit Folder(const std::string& parent);
     ~Folder();
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;

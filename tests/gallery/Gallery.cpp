@@ -5,6 +5,8 @@
 #include "DrawHelpers.h"
 #include "IuImage.h"
 #include "WindowShot.h"
+#include <objbase.h>
+#include <gdiplus.h>
 
 namespace gallery {
 namespace {
@@ -41,6 +43,31 @@ void frame(HDC dc, RECT rc, COLORREF c) {
     InflateRect(&rc, 1, 1);
     FrameRect(dc, &rc, b);
     DeleteObject(b);
+}
+
+bool savePng(HBITMAP bmp, const std::string& path) {
+    using namespace Gdiplus;
+    using namespace Gdiplus::DllExports;
+    GdiplusStartupInput in;
+    ULONG_PTR token = 0;
+    if (GdiplusStartup(&token, &in, nullptr) != Ok) return false;
+    bool saved = false;
+    UINT count = 0, size = 0;
+    GdipGetImageEncodersSize(&count, &size);
+    std::vector<BYTE> buf(size);
+    auto* codecs = reinterpret_cast<ImageCodecInfo*>(buf.data());
+    GpBitmap* image = nullptr;
+    if (size && GdipGetImageEncoders(count, size, codecs) == Ok &&
+        GdipCreateBitmapFromHBITMAP(bmp, nullptr, &image) == Ok) {
+        for (UINT i = 0; i < count; ++i)
+            if (lstrcmpiW(codecs[i].MimeType, L"image/png") == 0) {
+                std::wstring wide(path.begin(), path.end());
+                saved = GdipSaveImageToFile(image, wide.c_str(), &codecs[i].Clsid, nullptr) == Ok;
+            }
+        GdipDisposeImage(image);
+    }
+    GdiplusShutdown(token);
+    return saved;
 }
 
 ATOM registerSheetClass(WNDPROC proc) {
@@ -138,6 +165,18 @@ RECT Sheet::place(int w, int h, const std::string& caption) {
     return rc;
 }
 
+void Sheet::label(int w, int h, const std::string& text) {
+    RECT rc = place(w, h, "");
+    HFONT f = m_font;
+    paint(rc, [text, f](HDC dc, const RECT& r) {
+        RECT t = r;
+        HGDIOBJ old = SelectObject(dc, f);
+        SetTextColor(dc, RGB(40, 48, 58));
+        DrawTextA(dc, text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+    });
+}
+
 void Sheet::paint(const RECT& rc, Painter painter) {
     m_items.push_back(Item{rc, std::move(painter)});
 }
@@ -232,12 +271,31 @@ LRESULT CALLBACK Sheet::proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(wnd, msg, wp, lp);
 }
 
+// The null display driver keeps only what lies on the screen, so a sheet
+// taller than the screen is shot in slices, moved up for each.
 bool Sheet::save(const std::string& path) {
     newRow();
     const int height = std::max(m_bottom, m_y) + kMargin;
-    SetWindowPos(m_wnd, nullptr, 0, 0, m_width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pump(50);
-    return testsupport::saveWindowPng(m_wnd, path);
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    HDC screenDC = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screenDC);
+    HBITMAP sheetBmp = CreateCompatibleBitmap(screenDC, m_width, height);
+    ReleaseDC(nullptr, screenDC);
+    HGDIOBJ old = SelectObject(mem, sheetBmp);
+    for (int top = 0; top < height; top += screen) {
+        SetWindowPos(m_wnd, nullptr, 0, -top, m_width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        pump(30);
+        RedrawWindow(m_wnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HDC wndDC = GetWindowDC(m_wnd);
+        BitBlt(mem, 0, top, m_width, std::min(screen, height - top), wndDC, 0, top, SRCCOPY);
+        ReleaseDC(m_wnd, wndDC);
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    bool ok = savePng(sheetBmp, path);
+    DeleteObject(sheetBmp);
+    return ok;
 }
 
 Page::Page(std::string id, std::string title, std::string folder)

@@ -40,6 +40,11 @@ public:
     // A w x h place for one item in the current row (rows wrap at the
     // sheet's width), with its caption below; client coordinates.
     RECT place(int w, int h, const std::string& caption);
+    // Ends the current row.
+    void row() { newRow(); }
+    // A w x h place holding only text, left-aligned and vertically centred
+    // (a row label of a table).
+    void label(int w, int h, const std::string& text);
     // Painted by the sheet itself in every WM_PAINT.
     void paint(const RECT& rc, Painter painter);
     // A skin file below the module image folder at its natural size on a
