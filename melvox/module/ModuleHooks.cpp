@@ -2,7 +2,10 @@
 // control registers "TimeCodeControl" here; the drawing helpers create and
 // free the shared paint buffer here.
 #include "ModuleHooks.h"
+#include "CTimeCodeCtrl.h"
 
-void fnModuleRegisterWindowClasses() {}
+void fnModuleRegisterWindowClasses() {
+    fnRegisterTimeCodeControl();
+}
 void fnModuleCreateDrawingObjects() {}
 void fnModuleFreeDrawingObjects() {}

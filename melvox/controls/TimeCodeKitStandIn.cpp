@@ -1,0 +1,4 @@
+#include "TimeCodeKitStandIn.h"
+HBITMAP ufnLoadBitmapFile(const char*, const char*) {
+    return nullptr;
+}
