@@ -1,6 +1,6 @@
 // Geometry and bitmap lending of the time-code control's skin.
 #include "CTimeCodeDigits.h"
-#include "TimeCodeKitStandIn.h"
+#include "IuImage.h"
 
 const int g_timeCodeLayout[kTcLayoutCount] = {8,  13, 7,  13, 105, 21, 36, 90, 21, 21,
                                               85, 16, 20, 78, 16,  16, 13, 9,  7,  5};

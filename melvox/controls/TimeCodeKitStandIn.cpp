@@ -1,4 +1,0 @@
-#include "TimeCodeKitStandIn.h"
-HBITMAP ufnLoadBitmapFile(const char*, const char*) {
-    return nullptr;
-}
