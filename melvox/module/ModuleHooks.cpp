@@ -1,7 +1,8 @@
-// Until the controls exist these steps have nothing to do. The time-code
+// Start-up and shut-down steps of the skinned controls. The time-code
 // control registers "TimeCodeControl" here; the drawing helpers create and
 // free the shared paint buffer here.
 #include "ModuleHooks.h"
+<<<<<<< HEAD
 #include "CTimeCodeCtrl.h"
 
 void fnModuleRegisterWindowClasses() {
@@ -9,3 +10,14 @@ void fnModuleRegisterWindowClasses() {
 }
 void fnModuleCreateDrawingObjects() {}
 void fnModuleFreeDrawingObjects() {}
+=======
+#include "DrawHelpers.h"
+
+void fnModuleRegisterWindowClasses() {}
+void fnModuleCreateDrawingObjects() {
+    ufnInitPaintBuffer();
+}
+void fnModuleFreeDrawingObjects() {
+    ufnFreePaintBuffer();
+}
+>>>>>>> h9
