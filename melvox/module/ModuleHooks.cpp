@@ -2,22 +2,15 @@
 // control registers "TimeCodeControl" here; the drawing helpers create and
 // free the shared paint buffer here.
 #include "ModuleHooks.h"
-<<<<<<< HEAD
+#include "DrawHelpers.h"
 #include "CTimeCodeCtrl.h"
 
 void fnModuleRegisterWindowClasses() {
     fnRegisterTimeCodeControl();
 }
-void fnModuleCreateDrawingObjects() {}
-void fnModuleFreeDrawingObjects() {}
-=======
-#include "DrawHelpers.h"
-
-void fnModuleRegisterWindowClasses() {}
 void fnModuleCreateDrawingObjects() {
     ufnInitPaintBuffer();
 }
 void fnModuleFreeDrawingObjects() {
     ufnFreePaintBuffer();
 }
->>>>>>> h9
