@@ -113,8 +113,8 @@ TEST(TimeCodeTyping, DigitsClampAndMoveOn) {
         {"drop-frame 00 at minute 10 stays", 29.97, 17982, 0, 27687210, 3, "00", "00:10:00:00", 0, 1},
         {"above the maximum", 100, 0, 0, 360000, 0, "5", "01:00:00:00", 0, 0},
         {"maximum's part minus one", 100, 30 * 100 + 50, 0, 59 * 100 + 20, 2, "59", "00:00:58:50", 2, 1},
-        {"below the minimum keeps the first digit", 100, 16 * 6000, 15 * 6000, 27687210, 1, "1", "00:15:00:00",
-         1, 0},
+        {"below the minimum keeps the first digit", 100, 16 * 6000, 15 * 6000, 27687210, 1, "1",
+         "00:15:00:00", 1, 0},
         {"and the second completes it", 100, 16 * 6000, 15 * 6000, 27687210, 1, "18", "00:18:00:00", 2, 1},
         {"below the minimum's tens", 100, 16 * 6000, 25 * 6000, 27687210, 1, "1", "00:25:00:00", 1, 0},
     };

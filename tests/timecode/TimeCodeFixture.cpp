@@ -15,8 +15,8 @@ Parent::Parent() {
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kParentClass;
     ::RegisterClassA(&wc);
-    m_hwnd = ::CreateWindowExA(0, kParentClass, "time code", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 120,
-                               nullptr, nullptr, wc.hInstance, this);
+    m_hwnd = ::CreateWindowExA(0, kParentClass, "time code", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300,
+                               120, nullptr, nullptr, wc.hInstance, this);
     ::SetForegroundWindow(m_hwnd);
     pump();
 }
@@ -134,16 +134,16 @@ void mouseMove(HWND to, int x, int y) {
 
 Control::Control(BOOL editable, BOOL small, bool initialise) {
     RECT rc = {10, 10, 10 + 105, 10 + 21};
-    ctrl.Create(TIMECODE_CLASS_NAME, "0;0", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(parent.hwnd()),
-                kControlId);
+    ctrl.Create(TIMECODE_CLASS_NAME, "0;0", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc,
+                CWnd::FromHandle(parent.hwnd()), kControlId);
     if (initialise) ctrl.fnInitialize(TRUE, editable, small);
     pump();
 }
 
 std::string Control::fields() const {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", ctrl.fnGetField(0), ctrl.fnGetField(1), ctrl.fnGetField(2),
-                  ctrl.fnGetField(3));
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", ctrl.fnGetField(0), ctrl.fnGetField(1),
+                  ctrl.fnGetField(2), ctrl.fnGetField(3));
     return text;
 }
 
