@@ -15,7 +15,7 @@ from skinlib import Art
 
 # What surrounds the panel: the dialog face (primary background) or white
 # (the alternate one, for controls on a white panel).
-DIALOG_FACE = skinlib.rgb("#F0F0F0")
+DIALOG_FACE = skinlib.rgb("#F5F5F5")
 SURROUNDS = (DIALOG_FACE, skinlib.PALETTE["white"])
 
 # Segments a..g: top, upper right, lower right, bottom, lower left, upper
@@ -24,57 +24,38 @@ SEGMENTS = {
     0: "abcdef", 1: "bc", 2: "abdeg", 3: "abcdg", 4: "bcfg",
     5: "acdfg", 6: "acdefg", 7: "abc", 8: "abcdefg", 9: "abcdfg",
 }
-THICK = 1.7
 
 
-def _hseg(ctx, x0, x1, y):
-    t = THICK / 2
-    ctx.move_to(x0, y)
-    ctx.line_to(x0 + t, y - t)
-    ctx.line_to(x1 - t, y - t)
-    ctx.line_to(x1, y)
-    ctx.line_to(x1 - t, y + t)
-    ctx.line_to(x0 + t, y + t)
-    ctx.close_path()
-
-
-def _vseg(ctx, x, y0, y1):
-    t = THICK / 2
-    ctx.move_to(x, y0)
-    ctx.line_to(x + t, y0 + t)
-    ctx.line_to(x + t, y1 - t)
-    ctx.line_to(x, y1)
-    ctx.line_to(x - t, y1 - t)
-    ctx.line_to(x - t, y0 + t)
-    ctx.close_path()
+def _segment_rects(x, y, w, h):
+    """Pixel rectangles of the seven segments of a digit in the cell (x, y,
+    w, h): strokes two pixels thick on the pixel grid, so the digits stay
+    crisp at their small size. The box is the cell less one pixel at the
+    left and the top; a frame digit (7 wide) is one pixel narrower."""
+    left, right = x + 1, x + w - 2          # first and last column of the box
+    top, bottom = y + 1, y + 12             # twelve rows: 2 + 3 + 2 + 3 + 2
+    mid = top + 5
+    bw = right - left + 1
+    return {
+        "a": (left, top, bw, 2),
+        "g": (left, mid, bw, 2),
+        "d": (left, bottom - 1, bw, 2),
+        "f": (left, top, 2, mid - top + 2),
+        "b": (right - 1, top, 2, mid - top + 2),
+        "e": (left, mid, 2, bottom - mid + 1),
+        "c": (right - 1, mid, 2, bottom - mid + 1),
+    }
 
 
 def _segment_paths(ctx, x, y, w, h, names):
-    """Seven-segment digit in the cell (x, y, w, h), segments `names`."""
-    left, right = x + 1 + THICK / 2, x + w - 1 - THICK / 2
-    top, bottom = y + 1 + THICK / 2, y + h - 1 - THICK / 2
-    mid = (top + bottom) / 2
-    gap = 0.45
+    rects = _segment_rects(x, y, w, h)
     for n in names:
-        if n == "a":
-            _hseg(ctx, left + gap, right - gap, top)
-        elif n == "g":
-            _hseg(ctx, left + gap, right - gap, mid)
-        elif n == "d":
-            _hseg(ctx, left + gap, right - gap, bottom)
-        elif n == "b":
-            _vseg(ctx, right, top + gap, mid - gap)
-        elif n == "c":
-            _vseg(ctx, right, mid + gap, bottom - gap)
-        elif n == "e":
-            _vseg(ctx, left, mid + gap, bottom - gap)
-        elif n == "f":
-            _vseg(ctx, left, top + gap, mid - gap)
+        ctx.rectangle(*rects[n])
 
 
 def _ghost(ctx, x, y, w, h):
+    # unlit segments, faint enough not to compete with the lit ones
     _segment_paths(ctx, x, y, w, h, "abcdefg")
-    skinlib.set_colour(ctx, "lcd_digit_dim")
+    skinlib.set_colour(ctx, "lcd_digit_dim", 0.55)
     ctx.fill()
 
 
@@ -104,10 +85,10 @@ def _colons(ctx, cells, y0, h):
     """Colons in the gaps between the fields."""
     skinlib.set_colour(ctx, "lcd_digit")
     for left, right in ((cells[1], cells[2]), (cells[3], cells[4]), (cells[5], cells[6])):
-        cx = (left[0] + left[2] + right[0]) / 2.0
-        for fy in (0.33, 0.70):
-            cy = y0 + left[1] + h * fy
-            ctx.rectangle(cx - 0.9, cy - 0.9, 1.8, 1.8)
+        gap_left = left[0] + left[2] - 1
+        cx = gap_left + (right[0] + 1 - gap_left - 2) // 2
+        for dy in (4, 9):
+            ctx.rectangle(cx, y0 + left[1] + dy, 2, 2)
     ctx.fill()
 
 
