@@ -2,6 +2,7 @@
 #include "AutoAnswer.h"
 #include "Melvox.h"
 #include "MelvoxRC.h"
+#include "TimeCodeDemo.h"
 #include "corcomm.h"
 #include <cstdarg>
 #include <cstdio>
@@ -53,6 +54,10 @@ CMelvoxHostApp::CMelvoxHostApp() : CWinApp("Melvox Host") {}
 BOOL CMelvoxHostApp::InitInstance() {
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;
     fnLine("MelvoxHost: %s", m_auto ? "answering its own windows (--auto)" : "interactive");
+    if (std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "timecode")) {
+        m_exitCode = fnRunTimeCodeDemo(m_auto);
+        return FALSE;
+    }
     fnShowStartup();
     fnRunResourceDialog();
     fnReportError();
