@@ -3,6 +3,7 @@
 #include "RecordCommand.h"
 #include "Melvox.h"
 #include "MelvoxRC.h"
+#include "TimeCodeDemo.h"
 #include "corcomm.h"
 #include <cstdarg>
 #include <cstdio>
@@ -60,6 +61,10 @@ BOOL CMelvoxHostApp::InitInstance() {
     }
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;
     fnLine("MelvoxHost: %s", m_auto ? "answering its own windows (--auto)" : "interactive");
+    if (std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "timecode")) {
+        m_exitCode = fnRunTimeCodeDemo(m_auto);
+        return FALSE;
+    }
     fnShowStartup();
     fnRunResourceDialog();
     fnReportError();

@@ -3,8 +3,11 @@
 // free the shared paint buffer here.
 #include "ModuleHooks.h"
 #include "DrawHelpers.h"
+#include "CTimeCodeCtrl.h"
 
-void fnModuleRegisterWindowClasses() {}
+void fnModuleRegisterWindowClasses() {
+    fnRegisterTimeCodeControl();
+}
 void fnModuleCreateDrawingObjects() {
     ufnInitPaintBuffer();
 }
