@@ -1,5 +1,6 @@
 // The control under real keyboard, mouse, focus and timer messages.
 #include <gtest/gtest.h>
+#include <string>
 #include "CTimeCodeDigits.h"
 #include "TimeCodeFixture.h"
 
@@ -38,6 +39,11 @@ TEST(TimeCodeClass, RegisteredAtStartUpForEveryModule) {
     EXPECT_EQ(wc.hbrBackground, nullptr);
     EXPECT_NE(wc.hCursor, nullptr);
     EXPECT_TRUE(fnRegisterTimeCodeControl()) << "a second registration finds the class";
+    char desk[64] = {};
+    ::GetUserObjectInformationA(::GetThreadDesktop(::GetCurrentThreadId()), UOI_NAME, desk, sizeof desk,
+                                nullptr);
+    EXPECT_EQ(std::string(desk).rfind("melvox-timecode-", 0), 0u)
+        << "the tests run on a desktop of their own";
 }
 
 TEST(TimeCodeClass, ConstructedStateAndDialogCodes) {
@@ -250,7 +256,8 @@ TEST(TimeCodeSpin, HeldMouseArrowReversesWhenSlidOntoTheOther) {
     EXPECT_EQ(::GetCapture(), c.hwnd());
     mouseMove(c.hwnd(), down.x, down.y);
     int ticks = 0;
-    while (ticks < 4) {
+    DWORD start = ::GetTickCount();
+    while (ticks < 4 && ::GetTickCount() - start < 10000) {
         MSG msg;
         if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
         ticks += msg.message == WM_TIMER && msg.hwnd == c.hwnd();
