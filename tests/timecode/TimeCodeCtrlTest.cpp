@@ -326,6 +326,28 @@ TEST(TimeCodeFocus, NotificationsInOrderAndTheHookOnlyWhileFocused) {
     EXPECT_EQ(c.parent.noteList(), "change,change,killfocus");
 }
 
+TEST(TimeCodeFocus, FocusMovingBetweenTwoControlsKeepsOneHook) {
+    Control c;
+    CTimeCodeCtrl other;
+    RECT rc = {10, 40, 115, 61};
+    ASSERT_TRUE(other.Create(TIMECODE_CLASS_NAME, "0;0", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc,
+                             CWnd::FromHandle(c.parent.hwnd()), kControlId + 1));
+    other.fnInitialize(TRUE, TRUE, FALSE);
+    ::SetFocus(c.hwnd());
+    pump();
+    ASSERT_NE(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+    c.parent.notes.clear();
+    ::SetFocus(other.m_hWnd);
+    pump();
+    EXPECT_NE(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+    EXPECT_EQ(c.parent.noteList(), "change,killfocus,setfocus");
+    EXPECT_EQ(c.parent.notes.back().id, kControlId + 1);
+    c.ctrl.DestroyWindow(); // not the owner: the focused one keeps its hook
+    EXPECT_NE(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+    other.DestroyWindow();
+    EXPECT_EQ(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+}
+
 TEST(TimeCodeFocus, EnterReportsReturnAndHandsTheFocusBack) {
     Control c;
     ::SetFocus(c.hwnd());
