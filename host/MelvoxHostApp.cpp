@@ -61,7 +61,7 @@ BOOL CMelvoxHostApp::InitInstance() {
     }
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;
     fnLine("MelvoxHost: %s", m_auto ? "answering its own windows (--auto)" : "interactive");
-    if (std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "timecode")) {
+    if (fnIsTimeCodeCommand(m_lpCmdLine)) {
         m_exitCode = fnRunTimeCodeDemo(m_auto);
         return FALSE;
     }

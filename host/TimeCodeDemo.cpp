@@ -4,6 +4,7 @@
 #include "AutoAnswer.h"
 #include "CTimeCodeCtrl.h"
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,23 @@ std::string fnFields(const CTimeCodeCtrl& t) {
     return text;
 }
 } // namespace
+
+bool fnIsTimeCodeCommand(const char* commandLine) {
+    if (!commandLine) return false;
+    const char* p = commandLine;
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        const char* word = p;
+        bool quoted = *p == '"';
+        if (quoted) ++p, ++word;
+        while (*p && (quoted ? *p != '"' : (*p != ' ' && *p != '\t')))
+            ++p;
+        if (p - word == 8 && std::strncmp(word, "timecode", 8) == 0) return true;
+        if (quoted && *p) ++p;
+    }
+    return false;
+}
 
 int fnRunTimeCodeDemo(bool automatic) {
     Template t("Time code", 240, 150);

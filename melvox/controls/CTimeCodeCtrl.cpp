@@ -641,6 +641,7 @@ void CTimeCodeCtrl::OnDestroy() {
     // A hook left behind would call into this module after it is gone.
     fnRemoveHook();
     KillTimer(kTimerId);
+    if (fnHasCapture()) ::ReleaseCapture();
     delete m_pRenderer;
     m_pRenderer = nullptr;
     m_bInitialized = FALSE;

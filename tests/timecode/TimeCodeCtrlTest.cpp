@@ -1,5 +1,6 @@
 // The control under real keyboard, mouse, focus and timer messages.
 #include <gtest/gtest.h>
+#include <string>
 #include "CTimeCodeDigits.h"
 #include "TimeCodeFixture.h"
 
@@ -38,6 +39,11 @@ TEST(TimeCodeClass, RegisteredAtStartUpForEveryModule) {
     EXPECT_EQ(wc.hbrBackground, nullptr);
     EXPECT_NE(wc.hCursor, nullptr);
     EXPECT_TRUE(fnRegisterTimeCodeControl()) << "a second registration finds the class";
+    char desk[64] = {};
+    ::GetUserObjectInformationA(::GetThreadDesktop(::GetCurrentThreadId()), UOI_NAME, desk, sizeof desk,
+                                nullptr);
+    EXPECT_EQ(std::string(desk).rfind("melvox-timecode-", 0), 0u)
+        << "the tests run on a desktop of their own";
 }
 
 TEST(TimeCodeClass, ConstructedStateAndDialogCodes) {
@@ -250,7 +256,8 @@ TEST(TimeCodeSpin, HeldMouseArrowReversesWhenSlidOntoTheOther) {
     EXPECT_EQ(::GetCapture(), c.hwnd());
     mouseMove(c.hwnd(), down.x, down.y);
     int ticks = 0;
-    while (ticks < 4) {
+    DWORD start = ::GetTickCount();
+    while (ticks < 4 && ::GetTickCount() - start < 10000) {
         MSG msg;
         if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
         ticks += msg.message == WM_TIMER && msg.hwnd == c.hwnd();
@@ -317,6 +324,28 @@ TEST(TimeCodeFocus, NotificationsInOrderAndTheHookOnlyWhileFocused) {
     ::SetFocus(c.parent.hwnd());
     pump();
     EXPECT_EQ(c.parent.noteList(), "change,change,killfocus");
+}
+
+TEST(TimeCodeFocus, FocusMovingBetweenTwoControlsKeepsOneHook) {
+    Control c;
+    CTimeCodeCtrl other;
+    RECT rc = {10, 40, 115, 61};
+    ASSERT_TRUE(other.Create(TIMECODE_CLASS_NAME, "0;0", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc,
+                             CWnd::FromHandle(c.parent.hwnd()), kControlId + 1));
+    other.fnInitialize(TRUE, TRUE, FALSE);
+    ::SetFocus(c.hwnd());
+    pump();
+    ASSERT_NE(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+    c.parent.notes.clear();
+    ::SetFocus(other.m_hWnd);
+    pump();
+    EXPECT_NE(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+    EXPECT_EQ(c.parent.noteList(), "change,killfocus,setfocus");
+    EXPECT_EQ(c.parent.notes.back().id, kControlId + 1);
+    c.ctrl.DestroyWindow(); // not the owner: the focused one keeps its hook
+    EXPECT_NE(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
+    other.DestroyWindow();
+    EXPECT_EQ(CTimeCodeCtrl::fnGetMouseHook(), nullptr);
 }
 
 TEST(TimeCodeFocus, EnterReportsReturnAndHandsTheFocusBack) {
