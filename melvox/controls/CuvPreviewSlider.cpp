@@ -234,13 +234,14 @@ BOOL CuvPreviewSlider::fnDragMarks(int x, int) {
 }
 
 BOOL CuvPreviewSlider::OnEraseBkgnd(CDC* pDC) {
-    if (m_pBackground || !pDC) return TRUE;
+    // An erase while the window is being created comes before the skin: composing the
+    // background then would cache it without its panel for good.
+    if (m_pBackground || !pDC || !m_bSkinLoaded) return TRUE;
     HDC target = pDC->m_hDC;
     RECT rc;
     GetClientRect(&rc);
     int w = rc.right;
-    afx::unique_hbitmap bmp(
-        ufnCaptureParentBackground(m_pParent ? m_pParent->GetSafeHwnd() : ::GetParent(m_hWnd), m_hWnd));
+    afx::unique_hbitmap bmp(ufnCaptureParentBackground(::GetParent(m_hWnd), m_hWnd));
     if (!bmp) {
         // No parent to copy from: a plain dialog-coloured ground.
         bmp.reset(::CreateCompatibleBitmap(target, std::max(w, 1), std::max<int>(rc.bottom, 1)));

@@ -129,23 +129,23 @@ def _thumb(pressed):
 
 
 def _handle(right_side, pressed):
-    """A bracket: its bar on the selection's side, serifs reaching outward.
-    The in-handle (left) ends where the band begins, the out-handle mirrored."""
+    """A bracket, "[" before the selection and "]" after it: the bar on the
+    outer side, the serifs reaching to the band's end, so the in-handle's
+    right edge is where the band begins (the out-handle mirrored)."""
     def draw(ctx, w, h):
         if right_side:
             ctx.translate(w, 0)
             ctx.scale(-1, 1)
         fill = "accent" if pressed else "green"
         edge = "accent_dark" if pressed else "ink"
-        # bar along the band's edge, serifs at the top and bottom of the channel
-        ctx.move_to(w - 0.5, 0.5)
+        ctx.move_to(0.5, 0.5)
+        ctx.line_to(w - 0.5, 0.5)
+        ctx.line_to(w - 0.5, 3.5)
+        ctx.line_to(3.5, 3.5)
+        ctx.line_to(3.5, h - 3.5)
+        ctx.line_to(w - 0.5, h - 3.5)
         ctx.line_to(w - 0.5, h - 0.5)
-        ctx.line_to(1.5, h - 0.5)
-        ctx.line_to(1.5, h - 3.5)
-        ctx.line_to(w - 3.5, h - 3.5)
-        ctx.line_to(w - 3.5, 3.5)
-        ctx.line_to(1.5, 3.5)
-        ctx.line_to(1.5, 0.5)
+        ctx.line_to(0.5, h - 0.5)
         ctx.close_path()
         skinlib.set_colour(ctx, fill)
         ctx.fill_preserve()
@@ -153,7 +153,7 @@ def _handle(right_side, pressed):
         ctx.set_line_width(1)
         ctx.stroke()
         skinlib.set_colour(ctx, "white", 0.55)
-        ctx.rectangle(w - 2, 2, 1, h - 4)
+        ctx.rectangle(1, 1, 1, h - 2)
         ctx.fill()
     return draw
 
@@ -213,10 +213,9 @@ def _jog(ctx, w, h):
     skinlib.set_colour(ctx, "on_border")
     ctx.set_line_width(1)
     ctx.stroke()
-    skinlib.set_colour(ctx, "white", 0.85)
-    ctx.rectangle(c - 0.5 - 2, 4, 1, h - 11)
-    ctx.rectangle(c - 0.5, 4, 1, h - 11)
-    ctx.rectangle(c - 0.5 + 2, 4, 1, h - 11)
+    # the position line through the head, on the thumb's centre column
+    skinlib.set_colour(ctx, "white", 0.9)
+    ctx.rectangle(int(c) - 1, 3, 2, h - 9)
     ctx.fill()
 
 
