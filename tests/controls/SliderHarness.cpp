@@ -15,6 +15,16 @@ const char kClass[] = "MelvoxSliderTestParent";
 ParentWindow* g_current = nullptr;
 } // namespace
 
+MouseLock::MouseLock() : m_mutex(::CreateMutexA(nullptr, FALSE, "MelvoxTestMouseCursor")) {
+    if (m_mutex) ::WaitForSingleObject(m_mutex, 60000); // abandoned by a crashed test: ours now
+}
+
+MouseLock::~MouseLock() {
+    if (!m_mutex) return;
+    ::ReleaseMutex(m_mutex);
+    ::CloseHandle(m_mutex);
+}
+
 LRESULT CALLBACK ParentWindow::Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     ParentWindow* self = g_current;
     if (self && msg == kNotifyMsg) {
@@ -69,6 +79,14 @@ void pump() {
 }
 
 void post(HWND wnd, UINT msg, int x, int y) {
+    POINT screen{x, y};
+    ::ClientToScreen(wnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    // The move the system makes for the new cursor position is the same move again:
+    // drop it (input only; what is already posted stays queued).
+    MSG input;
+    while (::PeekMessageA(&input, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_QS_INPUT)) {
+    }
     WPARAM keys = (msg == WM_LBUTTONUP) ? 0 : MK_LBUTTON;
     ::PostMessageA(wnd, msg, keys, MAKELPARAM(static_cast<short>(x), static_cast<short>(y)));
 }

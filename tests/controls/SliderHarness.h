@@ -20,6 +20,19 @@ struct Note {
 };
 std::string toString(const std::vector<Note>& notes);
 
+// The one mouse cursor of the desktop, held for a whole test: test processes of
+// the same Wine prefix run side by side and would otherwise move it under each other.
+class MouseLock {
+public:
+    MouseLock();
+    ~MouseLock();
+    MouseLock(const MouseLock&) = delete;
+    MouseLock& operator=(const MouseLock&) = delete;
+
+private:
+    HANDLE m_mutex;
+};
+
 // A visible top-level window of a plain grey with a CWnd bound to it; records
 // every slider notification and lets a test react inside it.
 class ParentWindow {
@@ -35,13 +48,16 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    MouseLock m_mouse;
     CWnd m_wnd;
     HBRUSH m_ground;
 };
 
 // Dispatches everything queued for this thread.
 void pump();
-// Posts a mouse message with the client point (the button held for moves and presses).
+// Puts the cursor on the client point, as a mouse does, and posts the mouse message
+// with it (the button held for moves and presses). Any move the system makes up
+// meanwhile then carries the same point.
 void post(HWND wnd, UINT msg, int x, int y);
 // Posts and dispatches at once.
 void mouse(HWND wnd, UINT msg, int x, int y);
