@@ -270,44 +270,39 @@ BOOL CuvPreviewSlider::OnEraseBkgnd(CDC* pDC) {
 void CuvPreviewSlider::OnPaint() {
     afx::unique_hdc_paint paint(m_hWnd);
     if (!m_pBackground) return;
-    HDC target = paint.get();
     RECT rc;
     GetClientRect(&rc);
-    int w = rc.right, hgt = rc.bottom;
-    afx::unique_hdc mem(::CreateCompatibleDC(target));
-    afx::unique_hbitmap bmp(::CreateCompatibleBitmap(target, std::max(w, 1), std::max(hgt, 1)));
-    if (!mem || !bmp) return;
-    afx::select_object_guard keep(mem.get(), bmp.get());
-    HDC dc = mem.get();
+    sliderskin::PaintBuffer buffer(paint.get(), rc.right, rc.bottom);
+    HDC dc = buffer.dc();
+    if (!dc) return;
+    auto put = [&](IuImage* image, int x, int y, SIZE size) {
+        if (buffer.visible(RECT{x, y, x + size.cx, y + size.cy})) sliderskin::draw(image, dc, x, y);
+    };
     sliderskin::draw(m_pBackground, dc, 0, 0);
-    if (IsWindowEnabled()) {
-        if (!m_bMultiTrim) {
-            int top = BandTop();
-            sliderskin::tile(m_image[kImgGreen], dc,
-                             RECT{m_rcIn.right, top, m_rcOut.left, top + m_size[kSizeRed].cy});
-        } else {
-            fnPaintSegments(dc);
-        }
-        if (m_bShowThumb) sliderskin::draw(m_image[kImgThumb], dc, m_rcThumb.left, m_rcThumb.top);
-        if (m_bTrimHandles) {
-            sliderskin::draw(m_image[kImgIn], dc, m_rcIn.left, m_rcIn.top);
-            sliderskin::draw(m_image[kImgOut], dc, m_rcOut.left, m_rcOut.top);
-        }
-        if (m_nRange > 0) {
-            int th = m_size[kSizeThumb].cy, mh = m_size[kSizeMiddle].cy;
-            if (m_nCursorMark >= 0 && static_cast<UINT>(m_nCursorMark) <= m_nRange)
-                sliderskin::draw(m_image[kImgCursor], dc, PreviewX(m_nCursorMark) - m_size[kSizeCursor].cx,
-                                 (mh - m_size[kSizeCursor].cy) / 2 + th / 2);
-            if (m_pBookmarkImage && m_bShowBookmarks) {
-                for (int i = 0; i < m_bookmarks.GetSize(); ++i) {
-                    if (m_bookmarks[i] > m_nRange) continue; // not on this slider
-                    sliderskin::draw(m_pBookmarkImage, dc, PreviewX(m_bookmarks[i]) - m_bookmarkSize.cx,
-                                     th / 2);
-                }
-            }
+    if (!IsWindowEnabled()) return;
+    if (!m_bMultiTrim) {
+        int top = BandTop();
+        RECT band{m_rcIn.right, top, m_rcOut.left, top + m_size[kSizeRed].cy};
+        if (buffer.visible(band)) sliderskin::tile(m_image[kImgGreen], dc, band);
+    } else {
+        fnPaintSegments(dc);
+    }
+    if (m_bShowThumb) put(m_image[kImgThumb], m_rcThumb.left, m_rcThumb.top, m_size[kSizeThumb]);
+    if (m_bTrimHandles) {
+        put(m_image[kImgIn], m_rcIn.left, m_rcIn.top, m_size[kSizeIn]);
+        put(m_image[kImgOut], m_rcOut.left, m_rcOut.top, m_size[kSizeOut]);
+    }
+    if (m_nRange == 0) return;
+    int th = m_size[kSizeThumb].cy, mh = m_size[kSizeMiddle].cy;
+    if (m_nCursorMark >= 0 && static_cast<UINT>(m_nCursorMark) <= m_nRange)
+        put(m_image[kImgCursor], PreviewX(m_nCursorMark) - m_size[kSizeCursor].cx,
+            (mh - m_size[kSizeCursor].cy) / 2 + th / 2, m_size[kSizeCursor]);
+    if (m_pBookmarkImage && m_bShowBookmarks) {
+        for (int i = 0; i < m_bookmarks.GetSize(); ++i) {
+            if (m_bookmarks[i] > m_nRange) continue; // not on this slider
+            put(m_pBookmarkImage, PreviewX(m_bookmarks[i]) - m_bookmarkSize.cx, th / 2, m_bookmarkSize);
         }
     }
-    ::BitBlt(target, 0, 0, w, hgt, dc, 0, 0, SRCCOPY);
 }
 
 void CuvPreviewSlider::OnLButtonDown(UINT nFlags, CPoint point) {

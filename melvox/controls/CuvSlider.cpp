@@ -772,33 +772,37 @@ void CuvSlider::OnPaint() {
 
 BOOL CuvSlider::OnEraseBkgnd(CDC* pDC) {
     if (!m_bSkinLoaded || !pDC) return FALSE;
-    HDC target = pDC->m_hDC;
     RECT rc;
     GetClientRect(&rc);
-    int w = rc.right, h = rc.bottom;
-    afx::unique_hdc mem(::CreateCompatibleDC(target));
-    afx::unique_hbitmap bmp(::CreateCompatibleBitmap(target, std::max(w, 1), std::max(h, 1)));
-    if (!mem || !bmp) return FALSE;
-    afx::select_object_guard keep(mem.get(), bmp.get());
-    HDC dc = mem.get();
+    int w = rc.right;
+    // One off-screen bitmap, one block copy; only what the update region shows is drawn.
+    sliderskin::PaintBuffer buffer(pDC->m_hDC, w, rc.bottom);
+    HDC dc = buffer.dc();
+    if (!dc) return FALSE;
+    auto put = [&](IuImage* image, int x, int y, SIZE size) {
+        if (buffer.visible(RECT{x, y, x + size.cx, y + size.cy})) sliderskin::draw(image, dc, x, y);
+    };
+    auto tile = [&](IuImage* image, const RECT& area) {
+        if (buffer.visible(area)) sliderskin::tile(image, dc, area);
+    };
 
     int lw = m_size[kSizeLeftCap].cx, mh = m_size[kSizeMiddle].cy, rw = m_size[kSizeRightCap].cx;
     int bh = m_size[kSizeRed].cy;
-    sliderskin::draw(m_image[kImgLeftCap], dc, 0, 0);
-    sliderskin::tile(m_image[kImgMiddle], dc, RECT{lw, 0, w - rw, mh});
-    sliderskin::draw(m_image[kImgRightCap], dc, w - rw, 0);
+    put(m_image[kImgLeftCap], 0, 0, m_size[kSizeLeftCap]);
+    tile(m_image[kImgMiddle], RECT{lw, 0, w - rw, mh});
+    put(m_image[kImgRightCap], w - rw, 0, m_size[kSizeRightCap]);
 
     bool enabled = IsWindowEnabled() != FALSE;
     bool selection = m_bShowSelection == TRUE;
     if (enabled) {
         if (m_bShowThumb)
-            sliderskin::draw(m_image[m_bThumbDragging ? kImgThumbPressed : kImgThumb], dc, m_rcThumb.left,
-                             m_rcThumb.top);
+            put(m_image[m_bThumbDragging ? kImgThumbPressed : kImgThumb], m_rcThumb.left, m_rcThumb.top,
+                m_size[kSizeThumb]);
         bool segmentSelected = m_nSelSegment >= 0 && m_nSelSegment < m_segments.GetSize();
         if (m_bTrimHandles && selection && (!m_bMultiTrim || segmentSelected)) {
-            sliderskin::draw(m_image[m_bInDragging ? kImgInPressed : kImgIn], dc, m_rcIn.left, m_rcIn.top);
-            sliderskin::draw(m_image[m_bOutDragging ? kImgOutPressed : kImgOut], dc, m_rcOut.left,
-                             m_rcOut.top);
+            put(m_image[m_bInDragging ? kImgInPressed : kImgIn], m_rcIn.left, m_rcIn.top, m_size[kSizeIn]);
+            put(m_image[m_bOutDragging ? kImgOutPressed : kImgOut], m_rcOut.left, m_rcOut.top,
+                m_size[kSizeOut]);
         }
     }
     if (enabled && m_nRange != 0 && selection) {
@@ -808,21 +812,20 @@ BOOL CuvSlider::OnEraseBkgnd(CDC* pDC) {
             int a = m_bTrimHandles ? m_rcIn.right : lw / 2;
             int b = m_bTrimHandles ? m_rcOut.left : w - rw / 2;
             int top = (mh / 2 - bh) / 2;
-            sliderskin::tile(m_image[kImgGreen], dc, RECT{a, top, b, top + bh});
+            tile(m_image[kImgGreen], RECT{a, top, b, top + bh});
         }
     }
     if (enabled && m_nRange > 0 && m_nCursorMark >= 0 && static_cast<UINT>(m_nCursorMark) <= m_nRange)
-        sliderskin::draw(m_image[kImgCursor], dc, ValueX(m_nCursorMark) - m_size[kSizeCursor].cx,
-                         (mh / 2 - bh) / 2 - 1);
+        put(m_image[kImgCursor], ValueX(m_nCursorMark) - m_size[kSizeCursor].cx, (mh / 2 - bh) / 2 - 1,
+            m_size[kSizeCursor]);
     if (enabled && m_nRange > 0 && m_bShowBookmarks && m_pBookmarkImage) {
         for (int i = 0; i < m_bookmarks.GetSize(); ++i) {
             // A bookmark past the end of the range is not on this slider.
             if (m_bookmarks[i] > m_nRange) continue;
             int x = ValueX(m_bookmarks[i]);
-            sliderskin::tile(m_pBookmarkImage, dc, RECT{x - m_bookmarkSize.cx, 0, x, m_bookmarkSize.cy});
+            tile(m_pBookmarkImage, RECT{x - m_bookmarkSize.cx, 0, x, m_bookmarkSize.cy});
         }
     }
-    ::BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     return TRUE;
 }
 

@@ -38,4 +38,27 @@ void release(IuImage*& image) {
     image = nullptr;
 }
 
+PaintBuffer::PaintBuffer(HDC target, int w, int h) : m_target(target), m_w(w), m_h(h) {
+    RECT client{0, 0, w, h};
+    if (::GetClipBox(target, &m_clip) == ERROR || !::IntersectRect(&m_clip, &m_clip, &client))
+        m_clip = RECT{};
+    if (w <= 0 || h <= 0 || !ufnPreparePaintBuffer(target, w, h)) return;
+    m_dc = ufnBeginPaintBuffer();
+    if (!m_dc) return;
+    m_saved = ::SaveDC(m_dc);
+    ::IntersectClipRect(m_dc, m_clip.left, m_clip.top, m_clip.right, m_clip.bottom);
+}
+
+PaintBuffer::~PaintBuffer() {
+    if (!m_dc) return;
+    if (m_saved) ::RestoreDC(m_dc, m_saved);
+    ufnBlitPaintBuffer(m_target, 0, 0, m_w, m_h);
+    ufnEndPaintBuffer();
+}
+
+bool PaintBuffer::visible(const RECT& rc) const {
+    RECT both;
+    return ::IntersectRect(&both, &rc, &m_clip) != FALSE;
+}
+
 } // namespace sliderskin

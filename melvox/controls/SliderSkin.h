@@ -22,4 +22,25 @@ void tile(IuImage* image, HDC dc, const RECT& rc);
 IuImage* fromBitmap(HBITMAP bmp);
 void release(IuImage*& image);
 
+// The module's shared paint buffer for one paint of a w x h client area, clipped to
+// what `target` will show; blitted to `target` and given back at the end of scope.
+class PaintBuffer {
+public:
+    PaintBuffer(HDC target, int w, int h);
+    ~PaintBuffer();
+    PaintBuffer(const PaintBuffer&) = delete;
+    PaintBuffer& operator=(const PaintBuffer&) = delete;
+    // Null when no buffer could be made.
+    HDC dc() const { return m_dc; }
+    // Whether anything of rc is to be shown: only that is worth drawing.
+    bool visible(const RECT& rc) const;
+
+private:
+    HDC m_target;
+    HDC m_dc = nullptr;
+    int m_w, m_h;
+    int m_saved = 0;
+    RECT m_clip{};
+};
+
 } // namespace sliderskin

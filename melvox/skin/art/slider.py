@@ -26,14 +26,14 @@ P = "dEDUUserEx\\PreviewWndBase\\"
 # inside the channel 3 to 12), the position groove around row 22.
 PLATE_H = 30
 CAP_W = 6
-MIDDLE_W = 32
+MIDDLE_W = 96
 CHANNEL = (3, 13)
 BAND_H = 7
 GROOVE_Y = 21
 THUMB = (11, 13)
 HANDLE = (8, 15)
 CURSOR = (3, 11)
-BOOKMARK = (6, 7)
+BOOKMARK = (7, 9)
 
 # Preview slider: the strip is drawn from row 7 (thumb height / 2 - 1); its
 # groove holds the 4-pixel band at rows 19 to 22 of the control.
@@ -173,12 +173,15 @@ def _bookmark(ctx, w, h):
     skinlib.set_colour(ctx, "accent_dark")
     ctx.rectangle(w - 1, 0, 1, h)
     ctx.fill()
-    ctx.move_to(w - 1, 0)
-    ctx.line_to(0, 2)
-    ctx.line_to(w - 1, 4)
+    ctx.move_to(w - 1, 0.5)
+    ctx.line_to(0.5, 3)
+    ctx.line_to(w - 1, 5.5)
     ctx.close_path()
     skinlib.set_colour(ctx, "accent")
-    ctx.fill()
+    ctx.fill_preserve()
+    skinlib.set_colour(ctx, "accent_dark")
+    ctx.set_line_width(1)
+    ctx.stroke()
 
 
 def _strip(left, right):
@@ -252,8 +255,8 @@ ART = [
     Art(S + "Trim_L_F.png", HANDLE[0], HANDLE[1], _handle(False, True)),
     Art(S + "Trim_R_N.png", HANDLE[0], HANDLE[1], _handle(True, False)),
     Art(S + "Trim_R_F.png", HANDLE[0], HANDLE[1], _handle(True, True)),
-    Art(S + "SliderPanel_Mark_Red.png", 8, BAND_H, _band("red", "red_light"), alpha=False),
-    Art(S + "SliderPanel_Mark_Green.png", 8, BAND_H, _band("green", "green_light"), alpha=False),
+    Art(S + "SliderPanel_Mark_Red.png", 48, BAND_H, _band("red", "red_light"), alpha=False),
+    Art(S + "SliderPanel_Mark_Green.png", 48, BAND_H, _band("green", "green_light"), alpha=False),
     Art(S + "MultiTrimCur.png", CURSOR[0], CURSOR[1], _cursor, mask=S + "MultiTrimCur-M.png"),
     Art(S + "Bookmark.png", BOOKMARK[0], BOOKMARK[1], _bookmark),
     Art(P + "Slider-L.png", PV_CAP_W, PV_H, _strip(True, False)),
@@ -261,6 +264,6 @@ ART = [
     Art(P + "Slider-R.png", PV_CAP_W, PV_H, _strip(False, True)),
     Art(P + "JogBar.png", JOG[0], JOG[1], _jog),
     Art(P + "MarkInOut.png", 2 * MARK, MARK, _marks),
-    Art(P + "SliderMark-F.png", 8, PV_BAND_H, _band("red", "red_light"), alpha=False),
-    Art(P + "SliderMark-N.png", 8, PV_BAND_H, _band("green", "green_light"), alpha=False),
+    Art(P + "SliderMark-F.png", 48, PV_BAND_H, _band("red", "red_light"), alpha=False),
+    Art(P + "SliderMark-N.png", 48, PV_BAND_H, _band("green", "green_light"), alpha=False),
 ]

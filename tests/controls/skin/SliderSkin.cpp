@@ -21,7 +21,7 @@ static const skintable::File kFiles[] = {
     {"dEDUUser\\Slider\\SliderPanel_Mark_Green.png", 0, 7},
     {"dEDUUser\\Slider\\MultiTrimCur.png", 3, 11},
     {"dEDUUser\\Slider\\MultiTrimCur-M.png", 3, 11},
-    {"dEDUUser\\Slider\\Bookmark.png", 6, 7},
+    {"dEDUUser\\Slider\\Bookmark.png", 7, 9},
     {"dEDUUserEx\\PreviewWndBase\\Slider-L.png", 6, 28},
     {"dEDUUserEx\\PreviewWndBase\\Slider-C.png", 0, 28},
     {"dEDUUserEx\\PreviewWndBase\\Slider-R.png", 6, 28},
