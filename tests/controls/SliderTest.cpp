@@ -182,6 +182,26 @@ TEST_F(Slider, RefusedOperationsChangeNothing) {
     EXPECT_EQ(slider.fnGetMarkIn(), 10u);
 }
 
+TEST_F(Slider, IsAWindowCallersDriveThroughItsOperationSet) {
+    EXPECT_STREQ(slider.GetRuntimeClass()->m_lpszClassName, "CuvSlider");
+    EXPECT_TRUE(slider.IsKindOf(RUNTIME_CLASS(CWnd)));
+    IuvSlider* ops = &slider;
+    EXPECT_EQ(ops->fnGetSafeHwnd(), hwnd);
+    EXPECT_EQ(::GetParent(hwnd), parent.hwnd());
+    EXPECT_EQ(::GetDlgCtrlID(hwnd), static_cast<int>(kSliderId));
+    DWORD style = static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_STYLE));
+    EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN),
+              DWORD(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN));
+
+    // A slider on the heap goes with its window through fnRelease.
+    IuvSlider* heap = new CuvSlider;
+    ASSERT_TRUE(heap->fnCreate(parent.wnd(), kSliderId + 1, RECT{0, 60, 200, 90}, kNotifyMsg));
+    HWND other = heap->fnGetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(other));
+    heap->fnRelease();
+    EXPECT_FALSE(::IsWindow(other));
+}
+
 TEST_F(Slider, HitTestFindsThumbAndHandles) {
     setUp(100, 50, 20, 80);
     const RECT& in = slider.InHandleRect();
@@ -527,6 +547,12 @@ TEST_F(Slider, PaintsBandThumbAndMarksWhereTheGeometrySays) {
     EXPECT_NE(testsupport::clientPixel(hwnd, b + Iw + 2, bandY), green);
     POINT c = thumbCentre();
     EXPECT_EQ(testsupport::clientPixel(hwnd, c.x, c.y), thumb);
+    const RECT& in = slider.InHandleRect();
+    const RECT& out = slider.OutHandleRect();
+    EXPECT_EQ(testsupport::clientPixel(hwnd, in.left + 2, in.top + 7),
+              skinPixel("dEDUUser\\Slider\\Trim_L_N.png", 2, 7));
+    EXPECT_EQ(testsupport::clientPixel(hwnd, out.left + 5, out.top + 7),
+              skinPixel("dEDUUser\\Slider\\Trim_R_N.png", 5, 7));
 
     slider.fnSetPos(0);
     EXPECT_NE(testsupport::clientPixel(hwnd, c.x, c.y), thumb) << "the old thumb is gone";
