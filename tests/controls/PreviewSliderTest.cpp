@@ -253,6 +253,30 @@ TEST_F(Preview, PaintsBandThumbAndMarksWhereTheGeometrySays) {
     EXPECT_EQ(testsupport::clientPixel(hwnd, slider.InHandleRect().left + 7, Th + 2 + 4), markIn);
 }
 
+TEST_F(Preview, ANarrowPreviewStaysUsable) {
+    // MulDiv by a travel of 0 would give -1, a negative offset a value far past the range.
+    for (int width : {Tw, Tw / 2, Tw + 1}) {
+        SCOPED_TRACE(width);
+        ::MoveWindow(hwnd, 20, 20, width, 30, TRUE);
+        clipDialog(6000);
+        slider.fnShowTrimHandle(TRUE);
+        mouse(hwnd, WM_LBUTTONDOWN, width / 2, rowY());
+        mouse(hwnd, WM_MOUSEMOVE, width + 50, rowY());
+        mouse(hwnd, WM_MOUSEMOVE, -50, rowY());
+        mouse(hwnd, WM_LBUTTONUP, -50, rowY());
+        EXPECT_LE(slider.fnGetPos(), 6000u);
+        const RECT out = slider.OutHandleRect();
+        mouse(hwnd, WM_LBUTTONDOWN, out.left + 1, markY());
+        mouse(hwnd, WM_MOUSEMOVE, width + 80, markY());
+        mouse(hwnd, WM_LBUTTONUP, width + 80, markY());
+        for (const Note& n : parent.notes)
+            EXPECT_LE(n.value, 6000) << toString(parent.notes);
+        EXPECT_LE(slider.fnGetMarkIn(), slider.fnGetMarkOut());
+        EXPECT_LE(slider.fnGetMarkOut(), 6000u);
+        EXPECT_GE(slider.PreviewX(6000), h) << "never left of the travel's start";
+    }
+}
+
 TEST_F(Preview, ResizingForcesThePanelHeight) {
     clipDialog(1000);
     slider.fnSetPos(1000);

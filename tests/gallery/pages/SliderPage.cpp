@@ -96,7 +96,8 @@ GALLERY_PAGE(slider, "Trim slider (CuvSlider)") {
         s.fnSetPos(2900);
     }
     {
-        auto& s = make<CuvSlider>(sheet, kWide, h, "segment editing, none selected, cursor at 50 %");
+        auto& s = make<CuvSlider>(sheet, kWide, h,
+                                  "segment editing, pointer over a segment (hover: told to the parent)");
         s.fnSetRange(6000, FALSE);
         s.fnSetMultiTrim(TRUE, TRUE);
         s.fnAddSegment(400, 1400);
