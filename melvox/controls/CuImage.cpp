@@ -1,4 +1,5 @@
 #include "CuImage.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -21,13 +22,20 @@ struct FileCache {
     }
 };
 
-// Where alpha pictures blend: a screen-sized copy of the target's area.
+// Where alpha pictures blend: a screen-sized copy of the target's area. Its
+// pixels are a 32-bit DIB that GDI+ also sees as a bitmap of its own, so a
+// blend is done in memory: a graphics on the DC would make every draw a
+// round trip through GDI, about 30 of them for one nine-part button.
 struct BackBuffer {
     afx::unique_hdc dc;
     afx::unique_hbitmap bitmap;
     HGDIOBJ selectedOut = nullptr;
+    mvx::unique_gpbitmap pixels;
+    mvx::unique_gpgraphics graphics;
     int width = 0, height = 0;
     void clear() {
+        graphics.reset();
+        pixels.reset();
         if (dc && selectedOut) SelectObject(dc.get(), selectedOut);
         selectedOut = nullptr;
         dc.reset();
@@ -127,20 +135,46 @@ GpBitmap* fnComposeImage(GpBitmap* main, GpBitmap* mask, bool withMask, int x, i
     return out.release();
 }
 
+bool fnCreateBackBuffer(HDC dc, int cx, int cy) {
+    s_back.clear();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy; // top-down, as GDI+ reads scan lines
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    s_back.dc.reset(CreateCompatibleDC(dc));
+    s_back.bitmap.reset(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!s_back.dc || !s_back.bitmap || !bits) return false;
+    s_back.selectedOut = SelectObject(s_back.dc.get(), s_back.bitmap.get());
+    if (GdipCreateBitmapFromScan0(cx, cy, cx * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits),
+                                  s_back.pixels.put()) != Ok ||
+        GdipGetImageGraphicsContext(s_back.pixels.get(), s_back.graphics.put()) != Ok)
+        return false;
+    GpGraphics* g = s_back.graphics.get();
+    GdipSetCompositingQuality(g, CompositingQualityHighSpeed);
+    // Skins are drawn at their natural size: no resampling blur at the edges.
+    GdipSetInterpolationMode(g, InterpolationModeNearestNeighbor);
+    GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+    s_back.width = cx;
+    s_back.height = cy;
+    return true;
+}
+
 // Sizes the back buffer to the target's screen and clips it like the target.
-bool fnPrepareBackBuffer(HDC dc) {
-    const int cx = GetDeviceCaps(dc, HORZRES), cy = GetDeviceCaps(dc, VERTRES);
-    if (s_back.width < cx || s_back.height < cy) {
-        s_back.clear();
-        s_back.dc.reset(CreateCompatibleDC(dc));
-        s_back.bitmap.reset(CreateCompatibleBitmap(dc, cx, cy));
-        if (!s_back.dc || !s_back.bitmap) {
+// The screen's size is read only when the buffer must be made: under Wine a
+// device-caps query costs as much as a whole button's paint. Later the
+// buffer grows only when an area to draw reaches beyond it (a larger screen,
+// or an off-screen bitmap larger than the screen).
+bool fnPrepareBackBuffer(HDC dc, const RECT& area) {
+    if (!s_back.dc || s_back.width < area.right || s_back.height < area.bottom) {
+        const int cx = std::max<int>(GetDeviceCaps(dc, HORZRES), area.right);
+        const int cy = std::max<int>(GetDeviceCaps(dc, VERTRES), area.bottom);
+        if (!fnCreateBackBuffer(dc, cx, cy)) {
             s_back.clear();
             return false;
         }
-        s_back.selectedOut = SelectObject(s_back.dc.get(), s_back.bitmap.get());
-        s_back.width = cx;
-        s_back.height = cy;
     }
     RECT clip = {};
     GetClipBox(dc, &clip);
@@ -149,25 +183,20 @@ bool fnPrepareBackBuffer(HDC dc) {
     return true;
 }
 
-// A graphics on the back buffer, clipped to its clip box.
-mvx::unique_gpgraphics fnBackGraphics() {
-    mvx::unique_gpgraphics g;
-    if (GdipCreateFromHDC(s_back.dc.get(), g.put()) != Ok) return g;
-    GdipSetCompositingQuality(g.get(), CompositingQualityHighSpeed);
-    // Skins are drawn at their natural size: no resampling blur at the edges.
-    GdipSetInterpolationMode(g.get(), InterpolationModeNearestNeighbor);
-    GdipSetPixelOffsetMode(g.get(), PixelOffsetModeHalf);
+// The back buffer's graphics, clipped to its clip box.
+GpGraphics* fnBackGraphics() {
     RECT clip = {};
     GetClipBox(s_back.dc.get(), &clip);
-    GdipSetClipRectI(g.get(), clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
-                     CombineModeReplace);
-    return g;
+    GdipSetClipRectI(s_back.graphics.get(), clip.left, clip.top, clip.right - clip.left,
+                     clip.bottom - clip.top, CombineModeReplace);
+    return s_back.graphics.get();
 }
 
 // One cell of an alpha picture blended onto dc through the back buffer.
 bool fnBlendCell(HDC dc, GpGraphics* g, GpBitmap* picture, const RECT& cell, int sx, int sy) {
     const int w = cell.right - cell.left, h = cell.bottom - cell.top;
     BitBlt(s_back.dc.get(), cell.left, cell.top, w, h, dc, cell.left, cell.top, SRCCOPY);
+    GdiFlush(); // GDI's copy must be in the pixels before GDI+ reads them
     GpStatus status = GdipDrawImageRectRectI(g, picture, cell.left, cell.top, w, h, sx, sy, w, h, UnitPixel,
                                              nullptr, nullptr, nullptr);
     GdipFlush(g, FlushIntentionSync);
@@ -448,10 +477,9 @@ BOOL CuImage::fnDrawPart(HDC dc, int x, int y, int sx, int sy, int w, int h) {
         BitBlt(dc, x, y, w, h, m_memDC.get(), sx, sy, SRCCOPY);
         return TRUE;
     }
-    if (!m_picture || !fnPrepareBackBuffer(dc)) return FALSE;
-    mvx::unique_gpgraphics g = fnBackGraphics();
-    if (!g) return FALSE;
-    return fnBlendCell(dc, g.get(), m_picture.get(), RECT{x, y, x + w, y + h}, sx, sy);
+    if (!m_picture || !fnPrepareBackBuffer(dc, RECT{x, y, x + w, y + h})) return FALSE;
+    GpGraphics* g = fnBackGraphics();
+    return g && fnBlendCell(dc, g, m_picture.get(), RECT{x, y, x + w, y + h}, sx, sy);
 }
 
 BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
@@ -471,17 +499,28 @@ BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
             }
         return TRUE;
     }
-    if (!m_picture || !fnPrepareBackBuffer(dc)) return FALSE;
-    mvx::unique_gpgraphics g = fnBackGraphics();
+    if (!m_picture || !fnPrepareBackBuffer(dc, *rc)) return FALSE;
+    GpGraphics* g = fnBackGraphics();
     if (!g) return FALSE;
-    bool ok = true;
-    for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < cols; ++k) {
-            RECT cell = {rc->left + k * w, rc->top + r * h, rc->left + k * w + w, rc->top + r * h + h};
-            IntersectRect(&cell, &cell, rc);
-            ok &= fnBlendCell(dc, g.get(), m_picture.get(), cell, sx, sy);
-        }
-    return ok ? TRUE : FALSE;
+    if (rows <= 0 || cols <= 0) return TRUE;
+    if (rows * cols == 1) return fnBlendCell(dc, g, m_picture.get(), *rc, sx, sy) ? TRUE : FALSE;
+    // The cells laid edge to edge from the rectangle's corner are one texture
+    // fill: the same pixels as a draw per cell, in one call instead of one per
+    // cell (each call has a fixed cost far above its pixels').
+    const int cx = rc->right - rc->left, cy = rc->bottom - rc->top;
+    BitBlt(s_back.dc.get(), rc->left, rc->top, cx, cy, dc, rc->left, rc->top, SRCCOPY);
+    GdiFlush();
+    GpTexture* texture = nullptr;
+    GpStatus status = GdipCreateTexture2I(m_picture.get(), WrapModeTile, sx, sy, w, h, &texture);
+    if (status == Ok) {
+        GdipTranslateTextureTransform(texture, static_cast<REAL>(rc->left), static_cast<REAL>(rc->top),
+                                      MatrixOrderAppend);
+        status = GdipFillRectangleI(g, texture, rc->left, rc->top, cx, cy);
+        GdipDeleteBrush(texture);
+    }
+    GdipFlush(g, FlushIntentionSync);
+    BitBlt(dc, rc->left, rc->top, cx, cy, s_back.dc.get(), rc->left, rc->top, SRCCOPY);
+    return status == Ok ? TRUE : FALSE;
 }
 
 BOOL CuImage::fnPaint9Cell(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {

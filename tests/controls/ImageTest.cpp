@@ -73,6 +73,21 @@ TEST_F(ImageTest, AlphaPngBlendsWithWhatTheDcHeld) {
     EXPECT_EQ(canvas.at(0, 1), kBlue);
 }
 
+TEST_F(ImageTest, AlphaPictureDrawsBeyondTheScreensSize) {
+    // an off-screen bitmap wider and taller than the 1024 x 768 screen
+    std::string path = png("far.png", 4, 4, true, [](int, int) { return 0xFF00FF00u; });
+    Image img;
+    ASSERT_TRUE(img->fnLoadFromFile(path.c_str(), nullptr, 0, 0, 0, 0));
+    Canvas canvas(1300, 900, kBlue);
+    ASSERT_TRUE(img->fnDraw(canvas.dc(), 10, 10, 0, 0));
+    ASSERT_TRUE(img->fnDraw(canvas.dc(), 1200, 850, 0, 0));
+    EXPECT_EQ(canvas.at(1203, 853), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.at(1204, 853), kBlue);
+    RECT beyond = {1100, 800, 1290, 890};
+    ASSERT_TRUE(img->fnTile(canvas.dc(), &beyond, 0, 0, 0, 0));
+    EXPECT_EQ(canvas.at(1289, 889), RGB(0, 255, 0));
+}
+
 TEST_F(ImageTest, MaskRedChannelLimitsTheAlpha) {
     std::string main = png("main.png", 3, 1, false, [](int, int) { return 0x00FF00u; });
     // red 0, 255 and 128; the mask's green and blue do not count
