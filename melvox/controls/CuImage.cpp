@@ -204,6 +204,25 @@ bool fnBlendCell(HDC dc, GpGraphics* g, GpBitmap* picture, const RECT& cell, int
     return status == Ok;
 }
 
+// Opaque tiling in a few block copies: the cell once into the back buffer,
+// the filled part copied beside itself until a row is as wide as rc, the rows
+// likewise until it is as high, then one copy to dc. The same pixels as a
+// copy per cell (the last row and column cut at rc), at a cost that grows
+// with the logarithm of the cell count rather than with the count.
+bool fnTileByDoubling(HDC dc, const RECT& rc, HDC cellDC, int sx, int sy, int w, int h) {
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (!fnPrepareBackBuffer(dc, RECT{0, 0, cx, cy})) return false;
+    HDC back = s_back.dc.get();
+    SelectClipRgn(back, nullptr);
+    BitBlt(back, 0, 0, w, h, cellDC, sx, sy, SRCCOPY);
+    for (int filled = w; filled < cx; filled *= 2)
+        BitBlt(back, filled, 0, std::min(filled, cx - filled), h, back, 0, 0, SRCCOPY);
+    for (int filled = h; filled < cy; filled *= 2)
+        BitBlt(back, 0, filled, cx, std::min(filled, cy - filled), back, 0, 0, SRCCOPY);
+    BitBlt(dc, rc.left, rc.top, cx, cy, back, 0, 0, SRCCOPY);
+    return true;
+}
+
 int fnCeilDiv(int a, int b) {
     return static_cast<int>(std::ceil(static_cast<double>(a) / static_cast<double>(b)));
 }
@@ -239,6 +258,7 @@ void CuImage::fnRelease() {
 }
 
 void CuImage::fnFree() {
+    m_composed.reset();
     m_lentGraphics.reset();
     m_picture.reset();
     if (m_memDC && m_hSelectedOut) SelectObject(m_memDC.get(), m_hSelectedOut);
@@ -347,6 +367,7 @@ ColorPalette* CuImage::fnPalette() const {
 }
 
 BOOL CuImage::fnApplyPalette() {
+    m_composed.reset();
     if (!m_picture || !m_pPalette) return FALSE;
     return GdipSetImagePalette(m_picture.get(), fnPalette()) == Ok;
 }
@@ -489,6 +510,7 @@ BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
     // A cell clamped to nothing would never cover the rectangle.
     if (w <= 0 || h <= 0) return FALSE;
     const int rows = fnCeilDiv(rc->bottom - rc->top, h), cols = fnCeilDiv(rc->right - rc->left, w);
+    if (m_memDC && rows * cols > 4 && fnTileByDoubling(dc, *rc, m_memDC.get(), sx, sy, w, h)) return TRUE;
     if (m_memDC) {
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < cols; ++k) {
@@ -504,23 +526,15 @@ BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
     if (!g) return FALSE;
     if (rows <= 0 || cols <= 0) return TRUE;
     if (rows * cols == 1) return fnBlendCell(dc, g, m_picture.get(), *rc, sx, sy) ? TRUE : FALSE;
-    // The cells laid edge to edge from the rectangle's corner are one texture
-    // fill: the same pixels as a draw per cell, in one call instead of one per
-    // cell (each call has a fixed cost far above its pixels').
-    const int cx = rc->right - rc->left, cy = rc->bottom - rc->top;
-    BitBlt(s_back.dc.get(), rc->left, rc->top, cx, cy, dc, rc->left, rc->top, SRCCOPY);
-    GdiFlush();
-    GpTexture* texture = nullptr;
-    GpStatus status = GdipCreateTexture2I(m_picture.get(), WrapModeTile, sx, sy, w, h, &texture);
-    if (status == Ok) {
-        GdipTranslateTextureTransform(texture, static_cast<REAL>(rc->left), static_cast<REAL>(rc->top),
-                                      MatrixOrderAppend);
-        status = GdipFillRectangleI(g, texture, rc->left, rc->top, cx, cy);
-        GdipDeleteBrush(texture);
-    }
-    GdipFlush(g, FlushIntentionSync);
-    BitBlt(dc, rc->left, rc->top, cx, cy, s_back.dc.get(), rc->left, rc->top, SRCCOPY);
-    return status == Ok ? TRUE : FALSE;
+    if (sx >= 0 && sy >= 0 && fnDrawComposed(dc, *rc, 0, sx, sy, w, h)) return TRUE;
+    bool ok = true;
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < cols; ++k) {
+            RECT cell = {rc->left + k * w, rc->top + r * h, rc->left + k * w + w, rc->top + r * h + h};
+            IntersectRect(&cell, &cell, rc);
+            ok &= fnBlendCell(dc, g, m_picture.get(), cell, sx, sy);
+        }
+    return ok ? TRUE : FALSE;
 }
 
 BOOL CuImage::fnPaint9Cell(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
@@ -529,6 +543,11 @@ BOOL CuImage::fnPaint9Cell(HDC dc, const RECT* rc, int sx, int sy, int w, int h)
     // Corners of no size would be drawn at the picture's natural size.
     if (d <= 0 || e <= 0) return FALSE;
     const RECT& r = *rc;
+    // Overlapping or clamped parts are drawn one by one.
+    if (!m_memDC && m_picture && r.right - r.left >= 2 * d && r.bottom - r.top >= 2 * e && sx >= 0 &&
+        sy >= 0 && sx + 3 * d <= m_nWidth && sy + 3 * e <= m_nHeight &&
+        fnDrawComposed(dc, r, 1, sx, sy, d, e))
+        return TRUE;
     BOOL ok = TRUE;
     ok &= fnDrawPart(dc, r.left, r.top, sx, sy, d, e);
     ok &= fnDrawPart(dc, r.left, r.bottom - e, sx, sy + 2 * e, d, e);
@@ -545,6 +564,56 @@ BOOL CuImage::fnPaint9Cell(HDC dc, const RECT* rc, int sx, int sy, int w, int h)
     ok &= fnTile(dc, &right, sx + 2 * d, sy + e, d, e);
     ok &= fnTile(dc, &centre, sx + d, sy + e, d, e);
     return ok ? TRUE : FALSE;
+}
+
+// An alpha picture tiled or in nine parts costs a blend per cell or part,
+// each with a fixed cost well above a button's pixels. The cells of one
+// layout are copied once into a picture of the rectangle's size, kept until
+// another layout or load, and blended in one go: the same pixels, as the
+// cells do not overlap. kind 0: tiled cells (sx, sy, d, e); 1: nine parts.
+bool CuImage::fnDrawComposed(HDC dc, const RECT& r, int kind, int sx, int sy, int d, int e) {
+    const int cx = r.right - r.left, cy = r.bottom - r.top;
+    const int key[7] = {kind, sx, sy, d, e, cx, cy};
+    if (!m_composed || std::memcmp(key, m_composedKey, sizeof key) != 0) {
+        m_composed.reset();
+        mvx::unique_gpbitmap composed;
+        mvx::unique_gpgraphics g;
+        if (GdipCreateBitmapFromScan0(cx, cy, 0, kFormatARGB, nullptr, composed.put()) != Ok ||
+            GdipGetImageGraphicsContext(composed.get(), g.put()) != Ok)
+            return false;
+        GdipSetCompositingMode(g.get(), CompositingModeSourceCopy);
+        GdipSetInterpolationMode(g.get(), InterpolationModeNearestNeighbor);
+        GdipSetPixelOffsetMode(g.get(), PixelOffsetModeHalf);
+        bool ok = true;
+        // cells of d x e from (fx, fy) over (x, y, w, h), the last ones cut
+        auto part = [&](int x, int y, int w, int h, int fx, int fy) {
+            for (int j = 0; j < h; j += e)
+                for (int i = 0; i < w; i += d) {
+                    const int cw = std::min(d, w - i), ch = std::min(e, h - j);
+                    ok &= GdipDrawImageRectRectI(g.get(), m_picture.get(), x + i, y + j, cw, ch, fx, fy, cw,
+                                                 ch, UnitPixel, nullptr, nullptr, nullptr) == Ok;
+                }
+        };
+        if (kind == 0) {
+            part(0, 0, cx, cy, sx, sy);
+        } else {
+            part(0, 0, d, e, sx, sy);
+            part(0, cy - e, d, e, sx, sy + 2 * e);
+            part(cx - d, 0, d, e, sx + 2 * d, sy);
+            part(cx - d, cy - e, d, e, sx + 2 * d, sy + 2 * e);
+            part(d, 0, cx - 2 * d, e, sx + d, sy);
+            part(d, cy - e, cx - 2 * d, e, sx + d, sy + 2 * e);
+            part(0, e, d, cy - 2 * e, sx, sy + e);
+            part(cx - d, e, d, cy - 2 * e, sx + 2 * d, sy + e);
+            part(d, e, cx - 2 * d, cy - 2 * e, sx + d, sy + e);
+        }
+        if (!ok) return false;
+        m_composed = std::move(composed);
+        std::memcpy(m_composedKey, key, sizeof key);
+    }
+    if (!fnPrepareBackBuffer(dc, r)) return false;
+    GpGraphics* g = fnBackGraphics();
+    return g && fnBlendCell(dc, g, m_composed.get(), r, 0, 0);
 }
 
 BOOL CuImage::fnPaint9CellAll(HDC dc, const RECT* rc) {
@@ -567,6 +636,7 @@ HDC CuImage::fnGetDC() {
 BOOL CuImage::fnReleaseDC(HDC dc) {
     if (m_memDC && dc == m_memDC.get()) return TRUE;
     if (!m_lentGraphics) return FALSE;
+    m_composed.reset(); // the picture has been drawn on
     GpStatus status = GdipReleaseDC(m_lentGraphics.get(), dc);
     GdipFlush(m_lentGraphics.get(), FlushIntentionSync);
     m_lentGraphics.reset();
