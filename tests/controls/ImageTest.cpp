@@ -147,6 +147,29 @@ TEST_P(TileTest, TwentyFiveWideWithATenPixelCellDrawsThreeColumnsTheLastFiveWide
     EXPECT_EQ(canvas.at(10, 6), RGB(0, 255, 0));
 }
 
+TEST_P(TileTest, EveryPixelOfTheRectangleComesFromItsPlaceInTheCellAndNoneOutside) {
+    // red tells the cell column, blue the cell row
+    std::string path = png("grid.png", 10, 4, GetParam().alpha, [](int x, int y) -> DWORD {
+        return 0xFF000000 | (static_cast<DWORD>(20 * x) << 16) | static_cast<DWORD>(40 * y + 20);
+    });
+    Image img;
+    ASSERT_TRUE(img->fnLoadFromFile(path.c_str(), nullptr, 0, 0, 0, 0));
+    const RECT cases[] = {{0, 0, 10, 4}, {5, 2, 30, 6}, {3, 1, 50, 24}, {1, 1, 58, 38}};
+    for (const RECT& rc : cases) {
+        Canvas canvas(60, 40, RGB(0, 255, 0));
+        ASSERT_TRUE(img->fnTile(canvas.dc(), &rc, 0, 0, 10, 4));
+        int wrong = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const bool inside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+                const COLORREF want =
+                    inside ? RGB(20 * ((x - rc.left) % 10), 0, 40 * ((y - rc.top) % 4) + 20) : RGB(0, 255, 0);
+                wrong += canvas.at(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
+}
+
 TEST_P(TileTest, NineCellCornersAtNaturalSizeAndTheCentreTiled) {
     // 30 x 30: the nine 10 x 10 parts have blue 20 * part (row-major) and
     // red 20 * column within the part.
