@@ -14,15 +14,16 @@ include(GoogleTest)
 # record from the one sound card, so they never run beside another SOUND case.
 # DESKTOP: the cases move the one cursor or rely on the foreground window and
 # keyboard focus, which every process of the prefix shares; they run alone.
+# MOUSE says the same.
 function(melvox_add_test name)
-  cmake_parse_arguments(T "SOUND;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SOUND;DESKTOP;MOUSE" "" "SOURCES;LIBS" ${ARGN})
   # CrashReport.cpp: an unhandled exception is reported with its code and module.
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/CrashReport.cpp)
   target_link_libraries(${name} PRIVATE gtest gtest_main testsupport ${T_LIBS})
   set(props TIMEOUT 120)
   # Any other process's window that comes up takes the foreground and with it
   # the focus, so desktop cases run alone.
-  if(T_DESKTOP)
+  if(T_DESKTOP OR T_MOUSE)
     list(APPEND props RUN_SERIAL TRUE)
   elseif(T_SOUND)
     list(APPEND props RESOURCE_LOCK soundcard)
