@@ -451,7 +451,9 @@ TEST_F(Windows, EveryShapeUnpacksItsMessage) {
         w.last.clear();
         const LRESULT result = w.SendMessage(c.msg, c.w, c.l);
         EXPECT_EQ(c.seen, w.last);
-        if (c.result != any) EXPECT_EQ(c.result, result);
+        if (c.result != any) {
+            EXPECT_EQ(c.result, result);
+        }
     }
     EXPECT_EQ(21u, mis.itemHeight); // the records are the caller's own
     EXPECT_EQ(123, mmi.ptMinTrackSize.x);
