@@ -8,17 +8,23 @@ endif()
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-# melvox_add_test(name [SOUND] SOURCES ... LIBS ...): one test executable per
-# subsystem; ctest lists each of its cases. Discovery runs under Wine at test
-# time, when the harness is up. SOUND: the cases play into or record from the
-# one sound card, so they never run beside another SOUND case.
+# melvox_add_test(name [SOUND] [DESKTOP] SOURCES ... LIBS ...): one test
+# executable per subsystem; ctest lists each of its cases. Discovery runs under
+# Wine at test time, when the harness is up. SOUND: the cases play into or
+# record from the one sound card, so they never run beside another SOUND case.
+# DESKTOP: the cases move the one cursor or rely on the foreground window and
+# keyboard focus, which every process of the prefix shares; they run alone.
 function(melvox_add_test name)
-  cmake_parse_arguments(T "SOUND" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SOUND;DESKTOP" "" "SOURCES;LIBS" ${ARGN})
   # CrashReport.cpp: an unhandled exception is reported with its code and module.
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/CrashReport.cpp)
   target_link_libraries(${name} PRIVATE gtest gtest_main testsupport ${T_LIBS})
   set(props TIMEOUT 120)
-  if(T_SOUND)
+  # Any other process's window that comes up takes the foreground and with it
+  # the focus, so desktop cases run alone.
+  if(T_DESKTOP)
+    list(APPEND props RUN_SERIAL TRUE)
+  elseif(T_SOUND)
     list(APPEND props RESOURCE_LOCK soundcard)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

@@ -2,3 +2,5 @@
 #pragma once
 #include "MelvoxModule.h"
 #include "CuAudioFile.h"
+#include "CuMCIAudioRecorder.h"
+#include "VoiceRecording.h"

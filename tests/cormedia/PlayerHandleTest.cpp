@@ -1,6 +1,8 @@
 // The player's exports with no player behind them, and files it cannot play.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "PlayerSound.h"
+#include <tlhelp32.h>
 #include <gtest/gtest.h>
 
 using namespace mediatest;
@@ -55,19 +57,61 @@ TEST(PlayerEnd, OfNoPlayerOrAnEndedOneIsHarmless) {
     EXPECT_EQ(0, corMediaPlayEnd(&m.v, h));
 }
 
+size_t threadsOfThisProcess() {
+    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return 0;
+    size_t n = 0;
+    THREADENTRY32 e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
+        n += e.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snap);
+    return n;
+}
+
+// Ending a player that plays or is paused silences the sound card at once
+// (a paused device still holds queued audio), ends the player's thread and
+// leaves its handle stale.
 TEST(PlayerEnd, WhilePlayingOrPausedStopsAndFrees) {
     const std::string path =
         makeWav(tempPath("player_long.wav"), 2, 48000, 16, 48000 * 5, sine(440, 48000, 16));
+    playertest::MonitorRecorder rec;
+    ASSERT_TRUE(rec.waitUntilFlowing());
+    const size_t threadsBefore = threadsOfThisProcess();
+    ASSERT_GT(threadsBefore, 0u);
+    std::vector<size_t> endedAt;
     for (bool pause : {false, true}) {
         MediaRecord m(path);
         void* h = nullptr;
         ASSERT_NE(0, corMediaPlayBeginEx(&m.v, nullptr, nullptr, &h, 0x44));
+        EXPECT_EQ(threadsBefore + 1, threadsOfThisProcess()) << "the player's refill thread";
         ASSERT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_RANGE, 0, 48000 * 5, 0, h));
-        Sleep(150);
+        Sleep(500);
         if (pause) {
             EXPECT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_PAUSE, 0, 0, 0, h));
+            Sleep(300);
         }
+        endedAt.push_back(rec.frames());
         EXPECT_NE(0, corMediaPlayEnd(&m.v, h));
+        EXPECT_EQ(threadsBefore, threadsOfThisProcess()) << "the refill thread ended with the player";
+        DWORD t = 1234;
+        EXPECT_EQ(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_POSITION, DWORD_PTR(&t), 0, 0, h));
+        EXPECT_EQ(0u, t);
+        EXPECT_EQ(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_RANGE, 0, 48000 * 5, 0, h));
+        Sleep(1500);
+    }
+    const std::vector<playertest::Window> ws = playertest::windows(rec.stop(), {440});
+    // Loud before each end (the paused one up to its pause), silent from
+    // 0.3 s after it on (what the monitor still had in its buffers).
+    for (size_t k = 0; k < endedAt.size(); ++k) {
+        const size_t w = endedAt[k] / (playertest::kMonitorRate / 20);
+        ASSERT_LT(w + 26, ws.size());
+        size_t loud = 0;
+        for (size_t i = w >= 12 ? w - 12 : 0; i < w; ++i)
+            loud += ws[i].rms >= playertest::kQuietRms;
+        EXPECT_GT(loud, 0u) << "it played before end " << k;
+        for (size_t i = w + 6; i < w + 26; ++i)
+            EXPECT_LT(ws[i].rms, playertest::kQuietRms) << "sound " << (i - w) * 50 << " ms after end " << k;
     }
 }
 

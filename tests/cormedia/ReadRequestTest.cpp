@@ -40,63 +40,54 @@ CORMEDIA_READREQ request(const void* want, void* result, DWORD size) {
     return r;
 }
 
-// 5.1 with a constant level per speaker: FL FR FC LFE BL BR.
-const int16_t kLevels[6] = {1000, 2000, 3000, 30000, 4000, -5000};
+// Channel mixes of constant levels: what each output channel carries.
+struct MixCase {
+    const char* name;
+    std::vector<int16_t> levels; // per source channel (default layout)
+    WORD outChannels;
+    std::vector<double> expect; // per output channel
+};
 
-TEST(DownMix, SixChannelsToStereoUseItuCoefficientsWithoutClipping) {
-    const std::string path = tempPath("surround.wav");
-    makeWav(path, 6, 48000, 16, 4800, [](uint32_t, unsigned c) { return kLevels[c]; });
+const double kK = std::sqrt(0.5), kNorm = 1 + 2 * kK;
+
+const MixCase kMixes[] = {
+    // 5.1 (FL FR FC LFE BL BR) to stereo: centre and surround at -3 dB into
+    // the fronts, LFE left out, each row scaled by 1 / (1 + 2 * 0.7071) so
+    // full-scale input cannot clip.
+    {"surround_to_stereo_itu",
+     {1000, 2000, 3000, 30000, 4000, -5000},
+     2,
+     {(1000 + kK * 3000 + kK * 4000) / kNorm, (2000 + kK * 3000 + kK * -5000) / kNorm}},
+    {"full_scale_surround_does_not_clip", {32767, 32767, 32767, 32767, 32767, 32767}, 2, {32767, 32767}},
+    {"mono_to_both_sides_unchanged", {-12345}, 2, {-12345, -12345}},
+};
+
+class DownMix : public ::testing::TestWithParam<MixCase> {};
+
+TEST_P(DownMix, GivesEachChannelItsShare) {
+    const MixCase& c = GetParam();
+    const std::string path = tempPath(std::string("mix_") + c.name + ".wav");
+    const auto levels = c.levels;
+    makeWav(path, unsigned(levels.size()), 48000, 16, 4800,
+            [levels](uint32_t, unsigned ch) { return levels[ch]; });
     MediaRecord m(path);
     ASSERT_GT(m.result, 0);
-    auto want = pcm(2, 48000, 16);
+    auto want = pcm(c.outChannels, 48000, 16);
     WAVEFORMATEXTENSIBLE got = {};
     auto req = request(&want, &got, 40);
     ReadSession s(&m.v, &req);
     ASSERT_EQ(1, s.begun);
-    EXPECT_EQ(2, got.Format.nChannels);
-    EXPECT_EQ(4u, got.Format.nBlockAlign);
+    EXPECT_EQ(c.outChannels, got.Format.nChannels);
+    EXPECT_EQ(c.outChannels * 2u, got.Format.nBlockAlign);
     const int16_t* p = reinterpret_cast<const int16_t*>(s.read(100, 10));
     ASSERT_NE(nullptr, p);
-    // Centre and surround at -3 dB into the fronts, LFE left out, each row
-    // scaled by 1 / (1 + 2 * 0.7071) so full-scale input cannot clip.
-    const double k = std::sqrt(0.5), norm = 1 + 2 * k;
-    const long left = std::lround((kLevels[0] + k * kLevels[2] + k * kLevels[4]) / norm);
-    const long right = std::lround((kLevels[1] + k * kLevels[2] + k * kLevels[5]) / norm);
-    for (int f = 0; f < 10; ++f) {
-        EXPECT_NEAR(left, p[f * 2], 1);
-        EXPECT_NEAR(right, p[f * 2 + 1], 1);
-    }
+    for (int f = 0; f < 10; ++f)
+        for (WORD o = 0; o < c.outChannels; ++o)
+            EXPECT_NEAR(std::lround(c.expect[o]), p[f * c.outChannels + o], 1) << "channel " << o;
 }
 
-TEST(DownMix, FullScaleSurroundDoesNotClip) {
-    const std::string path = tempPath("loud_surround.wav");
-    makeWav(path, 6, 48000, 16, 480, [](uint32_t, unsigned) { return 32767; });
-    MediaRecord m(path);
-    auto want = pcm(2, 48000, 16);
-    auto req = request(&want, nullptr, 0);
-    ReadSession s(&m.v, &req);
-    ASSERT_EQ(1, s.begun);
-    const int16_t* p = reinterpret_cast<const int16_t*>(s.read(0, 4));
-    ASSERT_NE(nullptr, p);
-    EXPECT_NEAR(32767, p[0], 1);
-    EXPECT_NEAR(32767, p[1], 1);
-}
-
-TEST(DownMix, MonoGoesToBothSidesUnchanged) {
-    const std::string path = tempPath("mono_up.wav");
-    makeWav(path, 1, 44100, 16, 1000, ramp(16));
-    MediaRecord m(path);
-    auto want = pcm(2, 44100, 16);
-    auto req = request(&want, nullptr, 0);
-    ReadSession s(&m.v, &req);
-    ASSERT_EQ(1, s.begun);
-    const int16_t* p = reinterpret_cast<const int16_t*>(s.read(0, 1000));
-    auto g = ramp(16);
-    for (uint32_t f = 0; f < 1000; ++f) {
-        ASSERT_EQ(g(f, 0), p[f * 2]);
-        ASSERT_EQ(g(f, 0), p[f * 2 + 1]);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Table, DownMix, ::testing::ValuesIn(kMixes),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct DepthCase {
     const char* name;

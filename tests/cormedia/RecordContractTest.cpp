@@ -3,6 +3,7 @@
 // stale, doubled or made up.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "WavBuilder.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -41,27 +42,40 @@ TEST(FileInfo, AgainOnAFilledRecordReplacesItsAttachment) {
     EXPECT_EQ(800u, m.v.dwTotalSamples);
 }
 
-TEST(FileInfo, RefusesWhatItCannotUse) {
-    const std::string text = tempPath("notes.txt");
+// The documented refusals: 0 missing or unreadable, -1 not a known format,
+// -2 damaged, -3 nothing usable in it.
+TEST(FileInfo, RefusesWhatItCannotUseWithItsCode) {
+    const std::string text = tempPath("notes.txt"), damaged = tempPath("damaged.wav"),
+                      silent = tempPath("no_streams.avi");
     writeFile(text, std::vector<uint8_t>(1000, 'x'));
+    auto wav = testsupport::wavFile(testsupport::pcmFormat(2, 44100, 16), std::vector<uint8_t>(400));
+    testsupport::setLe16(wav, 22, 0); // no channels
+    writeFile(damaged, wav);
+    writeFile(silent, testsupport::riffForm(
+                          "AVI ", {testsupport::riffList(
+                                      "hdrl", {testsupport::riffChunk("avih", std::vector<uint8_t>(56))})}));
     const struct {
         const char* name;
         std::string path;
-    } cases[] = {{"missing file", tempPath("no_such.wav")},
-                 {"empty path", ""},
-                 {"text file", text},
-                 {"folder", tempDir()}};
+        int result;
+    } cases[] = {{"missing file", tempPath("no_such.wav"), 0},
+                 {"empty path", "", 0},
+                 {"folder", tempDir(), 0},
+                 {"text file", text, -1},
+                 {"damaged format", damaged, -2},
+                 {"no stream in it", silent, -3}};
     for (const auto& c : cases) {
         MediaRecord m(c.path);
-        EXPECT_LE(m.result, 0) << c.name;
+        EXPECT_EQ(c.result, m.result) << c.name;
         EXPECT_EQ(0, m.v.wChannels) << c.name;
-        EXPECT_EQ(0, m.v.dwSamplesPerSec) << c.name;
+        EXPECT_EQ(0u, m.v.dwSamplesPerSec) << c.name;
+        EXPECT_EQ(-1, corMediaGetMiscData(&m.v, CORMEDIA_MISC_READABLE, nullptr, 0)) << c.name;
     }
     VIDDATA full; // a path with no terminator in its 260 bytes
     std::memset(&full, 0, sizeof full);
     std::memset(full.szPath, 'a', sizeof full.szPath);
-    EXPECT_LE(corMediaGetFileInfo(&full), 0);
-    EXPECT_LE(corMediaGetFileInfo(nullptr), 0);
+    EXPECT_EQ(0, corMediaGetFileInfo(&full));
+    EXPECT_EQ(0, corMediaGetFileInfo(nullptr));
 }
 
 TEST(MiscData, WaveFormatTextsAndUnknownIds) {

@@ -2,6 +2,7 @@
 // it really goes, never past the end of the file.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "WavBuilder.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <mmsystem.h>
@@ -10,14 +11,11 @@ using namespace mediatest;
 
 namespace {
 
-void set32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    std::memcpy(&v[at], &x, 4);
-}
-void set16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
-    std::memcpy(&v[at], &x, 2);
-}
+using testsupport::Bytes;
+using testsupport::riffChunk;
 
-// A good 16-bit stereo file of 1000 frames: fmt at 12, data header at 36.
+// A good 16-bit stereo file of 1000 frames: fmt body at 20 (channels 22,
+// rate 24, block align 32, bits 34), data size at 40, samples at 44.
 WavBytes good() {
     WavBytes w;
     w.fmt = fmtChunk(1, 2, 44100, 16);
@@ -25,237 +23,118 @@ WavBytes good() {
     return w;
 }
 
-std::vector<uint8_t> chunk(const char* id, const std::vector<uint8_t>& body, bool pad) {
-    std::vector<uint8_t> v(id, id + 4);
-    v.resize(8);
-    const uint32_t n = static_cast<uint32_t>(body.size());
-    std::memcpy(&v[4], &n, 4);
-    v.insert(v.end(), body.begin(), body.end());
-    if (pad && (body.size() & 1)) v.push_back(0);
+struct Patch {
+    size_t at;
+    int width; // 2 or 4
+    uint32_t value;
+};
+
+// The good file with some fields overwritten.
+Bytes patched(std::initializer_list<Patch> patches) {
+    Bytes v = good().build();
+    for (const Patch& p : patches)
+        p.width == 2 ? testsupport::setLe16(v, p.at, uint16_t(p.value))
+                     : testsupport::setLe32(v, p.at, p.value);
     return v;
 }
 
-// RIFF/WAVE around the given chunks, sizes right.
-std::vector<uint8_t> riff(const std::vector<std::vector<uint8_t>>& chunks) {
-    std::vector<uint8_t> v = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    for (const auto& c : chunks)
-        v.insert(v.end(), c.begin(), c.end());
-    set32(v, 4, static_cast<uint32_t>(v.size() - 8));
+Bytes cut(size_t size) {
+    Bytes v = good().build();
+    v.resize(size);
     return v;
 }
+
+Bytes riff(const std::vector<Bytes>& chunks) {
+    return testsupport::riffForm("WAVE", chunks);
+}
+
+Bytes withFmt(const Bytes& fmt) {
+    return riff({riffChunk("fmt ", fmt), riffChunk("data", samples(2, 16, 1000, ramp(16)))});
+}
+
+const size_t kDataSize = 40;
 
 struct BrokenCase {
     const char* name;
-    std::vector<uint8_t> (*make)();
-    long frames; // -1: refused; else the frames described and decoded
+    Bytes bytes;
+    int result;  // what corMediaGetFileInfo returns
+    long frames; // with result 1: the frames described and decoded
 };
 
-const BrokenCase kCases[] = {
-    {"empty", [] { return std::vector<uint8_t>(); }, -1},
-    {"riff_only", [] { return std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0}; }, -1},
-    {"header_only", [] { return std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}; },
-     -1},
-    {"cut_in_fmt",
-     [] {
-         auto v = good().build();
-         v.resize(30);
-         return v;
-     },
-     -1},
-    {"cut_after_fmt",
-     [] {
-         auto v = good().build();
-         v.resize(36);
-         return v;
-     },
-     -1},
-    {"fmt_too_small",
-     [] {
-         auto w = good();
-         w.fmt.resize(14);
-         return w.build();
-     },
-     -1},
-    {"fmt_size_past_end",
-     [] {
-         auto v = good().build();
-         set32(v, 16, 0xFFFFFFF0u);
-         return v;
-     },
-     -1},
-    {"zero_channels",
-     [] {
-         auto v = good().build();
-         set16(v, 22, 0);
-         return v;
-     },
-     -1},
-    {"absurd_channels",
-     [] {
-         auto v = good().build();
-         set16(v, 22, 1000);
-         set16(v, 32, 2000);
-         return v;
-     },
-     -1},
-    {"zero_rate",
-     [] {
-         auto v = good().build();
-         set32(v, 24, 0);
-         return v;
-     },
-     -1},
-    {"absurd_rate",
-     [] {
-         auto v = good().build();
-         set32(v, 24, 100000000);
-         return v;
-     },
-     -1},
-    {"zero_block_align",
-     [] {
-         auto v = good().build();
-         set16(v, 32, 0);
-         return v;
-     },
-     -1},
-    {"wrong_block_align",
-     [] {
-         auto v = good().build();
-         set16(v, 32, 3);
-         return v;
-     },
-     -1},
-    {"zero_bits",
-     [] {
-         auto v = good().build();
-         set16(v, 34, 0);
-         return v;
-     },
-     -1},
-    {"pcm_64_bits",
-     [] {
-         auto v = good().build();
-         set16(v, 34, 64);
-         set16(v, 32, 16);
-         return v;
-     },
-     -1},
-    {"ext_cbsize_short",
-     [] {
-         WavBytes w;
-         w.fmt = fmtChunk(0xFFFE, 6, 48000, 16, 0, 10);
-         w.data.resize(120);
-         return w.build();
-     },
-     -1},
-    {"no_data", [] { return riff({chunk("fmt ", fmtChunk(1, 2, 44100, 16), true)}); }, -1},
-    {"data_before_any_fmt", [] { return riff({chunk("data", std::vector<uint8_t>(400), true)}); }, -1},
-    {"huge_chunk_before_fmt",
-     [] {
-         auto v = riff({chunk("LIST", std::vector<uint8_t>(4), true),
-                        chunk("fmt ", fmtChunk(1, 2, 44100, 16), true),
-                        chunk("data", std::vector<uint8_t>(400), true)});
-         set32(v, 16, 0x7FFFFFF0u);
-         return v;
-     },
-     -1},
-    {"garbage_chunk_id",
-     [] {
-         auto v = riff({chunk("fmt ", fmtChunk(1, 2, 44100, 16), true),
-                        chunk("data", std::vector<uint8_t>(400), true)});
-         v[36] = 0x01;
-         v[37] = 0xFF;
-         return v;
-     },
-     -1},
-    {"not_riff", [] { return std::vector<uint8_t>(4000, 0x5A); }, -1},
-    // Damage that still leaves sound to read.
-    {"data_size_past_end",
-     [] {
-         auto w = good();
-         auto v = w.build();
-         set32(v, w.dataSizeOffset(), 40000);
-         return v;
-     },
-     1000},
-    {"riff_size_past_end",
-     [] {
-         auto v = good().build();
-         set32(v, 4, 0x7FFFFFFFu);
-         return v;
-     },
-     1000},
-    {"sizes_all_ones",
-     [] {
-         auto w = good();
-         auto v = w.build();
-         set32(v, 4, 0xFFFFFFFFu);
-         set32(v, w.dataSizeOffset(), 0xFFFFFFFFu);
-         return v;
-     },
-     1000},
-    {"sizes_zero_writer_died",
-     [] {
-         auto w = good();
-         auto v = w.build();
-         set32(v, 4, 0);
-         set32(v, w.dataSizeOffset(), 0);
-         return v;
-     },
-     1000},
-    {"cut_inside_a_frame",
-     [] {
-         auto v = good().build();
-         v.resize(v.size() - 3);
-         return v;
-     },
-     999},
-    {"odd_chunk_padded",
-     [] {
-         return riff({chunk("fmt ", fmtChunk(1, 2, 44100, 16), true), chunk("note", {'a', 'b', 'c'}, true),
-                      chunk("data", samples(2, 16, 1000, ramp(16)), true)});
-     },
-     1000},
-    {"odd_chunk_pad_missing",
-     [] {
-         return riff({chunk("fmt ", fmtChunk(1, 2, 44100, 16), true), chunk("note", {'a', 'b', 'c'}, false),
-                      chunk("data", samples(2, 16, 1000, ramp(16)), true)});
-     },
-     1000},
-    {"fmt_with_extra_bytes",
-     [] {
-         auto f = fmtChunk(1, 2, 44100, 16, 0, 2);
-         f.push_back(0);
-         f.push_back(0);
-         return riff({chunk("fmt ", f, true), chunk("data", samples(2, 16, 1000, ramp(16)), true)});
-     },
-     1000},
-    {"trailing_junk_after_data",
-     [] {
-         auto v = good().build();
-         v.insert(v.end(), 37, 0xEE);
-         return v;
-     },
-     1000},
-};
+std::vector<BrokenCase> brokenCases() {
+    const Bytes pcm = fmtChunk(1, 2, 44100, 16);
+    Bytes extShort = fmtChunk(0xFFFE, 6, 48000, 16, 0, 10);
+    Bytes extraBytes = fmtChunk(1, 2, 44100, 16, 0, 2);
+    extraBytes.resize(extraBytes.size() + 2, 0);
+    Bytes garbageId = riff({riffChunk("fmt ", pcm), riffChunk("data", Bytes(400))});
+    garbageId[36] = 0x01;
+    garbageId[37] = 0xFF;
+    Bytes hugeFirst =
+        riff({riffChunk("LIST", Bytes(4)), riffChunk("fmt ", pcm), riffChunk("data", Bytes(400))});
+    testsupport::setLe32(hugeFirst, 16, 0x7FFFFFF0u);
+    Bytes junkAfter = good().build();
+    junkAfter.insert(junkAfter.end(), 37, 0xEE);
+    const Bytes pcmData = samples(2, 16, 1000, ramp(16));
+    return {
+        // Refused: nothing usable (-1 not a known format, -2 damaged).
+        {"empty", {}, -1, 0},
+        {"riff_only", {'R', 'I', 'F', 'F', 4, 0, 0, 0}, -1, 0},
+        {"header_only", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, -2, 0},
+        {"not_riff", Bytes(4000, 0x5A), -1, 0},
+        {"cut_in_fmt", cut(30), -2, 0},
+        {"cut_after_fmt", cut(36), -2, 0},
+        {"fmt_too_small", withFmt(Bytes(pcm.begin(), pcm.begin() + 14)), -2, 0},
+        {"fmt_size_past_end", patched({{16, 4, 0xFFFFFFF0u}}), -2, 0},
+        {"zero_channels", patched({{22, 2, 0}}), -2, 0},
+        {"absurd_channels", patched({{22, 2, 1000}, {32, 2, 2000}}), -2, 0},
+        {"zero_rate", patched({{24, 4, 0}}), -2, 0},
+        {"absurd_rate", patched({{24, 4, 100000000}}), -2, 0},
+        {"zero_block_align", patched({{32, 2, 0}}), -2, 0},
+        {"wrong_block_align", patched({{32, 2, 3}}), -2, 0},
+        {"zero_bits", patched({{34, 2, 0}}), -2, 0},
+        {"pcm_64_bits", patched({{34, 2, 64}, {32, 2, 16}}), -2, 0},
+        {"ext_cbsize_short", riff({riffChunk("fmt ", extShort), riffChunk("data", Bytes(120))}), -2, 0},
+        {"no_data", riff({riffChunk("fmt ", pcm)}), -2, 0},
+        {"data_before_any_fmt", riff({riffChunk("data", Bytes(400))}), -2, 0},
+        {"huge_chunk_before_fmt", hugeFirst, -2, 0},
+        {"garbage_chunk_id", garbageId, -2, 0},
+        // PCM under the MPEG audio tag holds no frames to decode.
+        {"pcm_tagged_mpeg", patched({{20, 2, 0x50}}), -2, 0},
+        // Damage that still leaves sound to read.
+        {"data_size_past_end", patched({{kDataSize, 4, 40000}}), 1, 1000},
+        {"riff_size_past_end", patched({{4, 4, 0x7FFFFFFFu}}), 1, 1000},
+        {"sizes_all_ones", patched({{4, 4, 0xFFFFFFFFu}, {kDataSize, 4, 0xFFFFFFFFu}}), 1, 1000},
+        {"sizes_zero_writer_died", patched({{4, 4, 0}, {kDataSize, 4, 0}}), 1, 1000},
+        {"cut_inside_a_frame", cut(good().build().size() - 3), 1, 999},
+        {"odd_chunk_padded",
+         riff({riffChunk("fmt ", pcm), riffChunk("note", {'a', 'b', 'c'}), riffChunk("data", pcmData)}), 1,
+         1000},
+        {"odd_chunk_pad_missing",
+         riff(
+             {riffChunk("fmt ", pcm), riffChunk("note", {'a', 'b', 'c'}, false), riffChunk("data", pcmData)}),
+         1, 1000},
+        {"fmt_with_extra_bytes", withFmt(extraBytes), 1, 1000},
+        {"trailing_junk_after_data", junkAfter, 1, 1000},
+    };
+}
 
 class BrokenWav : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenWav, IsRefusedOrReadAsFarAsItGoes) {
     const BrokenCase& c = GetParam();
     const std::string path = tempPath(std::string("broken_") + c.name + ".wav");
-    ASSERT_TRUE(writeFile(path, c.make()));
+    ASSERT_TRUE(writeFile(path, c.bytes));
     MediaRecord m(path);
-    if (c.frames < 0) {
-        EXPECT_LE(m.result, 0);
+    ASSERT_EQ(c.result, m.result);
+    if (c.result <= 0) {
+        EXPECT_EQ(0, m.v.wChannels);
+        EXPECT_EQ(0u, m.v.dwTotalSamples);
         EXPECT_EQ(-1, corMediaGetMiscData(&m.v, CORMEDIA_MISC_READABLE, nullptr, 0));
         void* h = reinterpret_cast<void*>(1);
         EXPECT_EQ(0, corMediaReadAudioBegin(&m.v, &h));
         EXPECT_EQ(nullptr, h);
         return;
     }
-    ASSERT_GT(m.result, 0);
     ASSERT_EQ(static_cast<DWORD>(c.frames), m.v.dwTotalSamples);
     ReadSession s(&m.v);
     ASSERT_EQ(1, s.begun);
@@ -267,21 +146,20 @@ TEST_P(BrokenWav, IsRefusedOrReadAsFarAsItGoes) {
         ASSERT_EQ(0, p[i]) << "silence after the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenWav, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, BrokenWav, ::testing::ValuesIn(brokenCases()),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(UnfinishedWav, ZeroSizesAreReadToTheEndAndFlagged) {
-    const std::string path = tempPath("died.wav");
-    auto w = good();
-    auto v = w.build();
-    set32(v, 4, 0);
-    set32(v, w.dataSizeOffset(), 0);
-    writeFile(path, v);
-    MediaRecord m(path);
+    const std::string died = tempPath("died.wav"), closed = tempPath("closed.wav");
+    ASSERT_TRUE(writeFile(died, patched({{4, 4, 0}, {kDataSize, 4, 0}})));
+    ASSERT_TRUE(writeFile(closed, good().build()));
+    MediaRecord m(died);
     ASSERT_GT(m.result, 0);
+    EXPECT_EQ(1000u, m.v.dwTotalSamples);
     EXPECT_TRUE(m.v.dwFlags & CORMEDIA_FLAG_RECOVERED);
-    MediaRecord closed(tempPath("pcm_2_44100_16.wav"));
-    EXPECT_FALSE(closed.v.dwFlags & CORMEDIA_FLAG_RECOVERED);
+    MediaRecord whole(closed);
+    ASSERT_GT(whole.result, 0);
+    EXPECT_FALSE(whole.v.dwFlags & CORMEDIA_FLAG_RECOVERED);
 }
 
 // A recorder writes through mmio and has not closed yet: the sizes are still

@@ -6,12 +6,33 @@ namespace cormedia::player {
 namespace {
 
 constexpr uint32_t kBufferMs = 60;
-// A request to play from within this much of where a pause left off is a
-// resume: the host's own copy of the position lags by a poll or so.
-constexpr uint32_t kResumeToleranceMs = 150;
+// A request to play from where a pause left off is a resume. The host knows
+// that point from its last poll before the pause (its dialog polls every
+// 67 ms) in hundredths of a second, so its start tick may lag a little or
+// be rounded; anything further away is a request to play from there.
+constexpr uint32_t kResumeBehindMs = 100;
+constexpr uint32_t kResumeAheadMs = 10;
+// The device's lead over real time is measured while a segment is young:
+// later, clock drift between the device and the processor would creep in.
+constexpr uint32_t kLeadWindowMs = 1000;
 // When every buffer is back but the device's clock has not quite reached
 // the last frame, the range counts as finished after this long.
 constexpr DWORD kDrainGraceMs = 750;
+
+int64_t qpcNow() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+int64_t qpcFrequency() {
+    static const int64_t f = [] {
+        LARGE_INTEGER v;
+        QueryPerformanceFrequency(&v);
+        return v.QuadPart;
+    }();
+    return f;
+}
 
 } // namespace
 
@@ -66,10 +87,11 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
     if (first >= last || start >= last) return 0;
 
     if (m_state == State::Paused && first == m_first && last == m_last) {
-        const uint32_t tolerance = msToTicks(kResumeToleranceMs) + m_pausedTick / 200;
-        const uint32_t gap = start > m_pausedTick ? start - m_pausedTick : m_pausedTick - start;
-        if (gap <= tolerance) {
+        const bool atPause = start <= m_pausedTick ? m_pausedTick - start <= msToTicks(kResumeBehindMs)
+                                                   : start - m_pausedTick <= msToTicks(kResumeAheadMs);
+        if (atPause) {
             m_fades = fades;
+            m_clockStart = qpcNow();
             m_out.restart();
             m_state = State::Playing;
             m_idleSeen = false;
@@ -88,6 +110,7 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
     m_idleSeen = false;
     m_fades = fades;
     m_state = State::Playing;
+    startClockLocked(); // before the first write: the device starts with it
     refillLocked();
     if (m_written == 0) {
         m_state = State::Stopped;
@@ -111,6 +134,7 @@ int ClipPlayer::pause() {
     if (m_state != State::Playing) return 0;
     m_out.pause();
     m_pausedTick = heardTickLocked();
+    m_activeTicks += qpcNow() - m_clockStart;
     m_state = State::Paused;
     return 1;
 }
@@ -126,9 +150,29 @@ int ClipPlayer::position(DWORD* tick) {
     return 1;
 }
 
-uint32_t ClipPlayer::heardTickLocked() const {
+void ClipPlayer::startClockLocked() {
+    m_clockStart = qpcNow();
+    m_activeTicks = 0;
+    m_lead = 0;
+}
+
+// Frames of the segment heard so far. A device cannot have played more than
+// the time it has been running; what its position shows beyond that early
+// on is audio it holds queued, and it stays queued ahead by that much.
+uint32_t ClipPlayer::playedFramesLocked() {
+    const uint32_t played = std::min(m_out.playedFrames(), m_written);
+    if (m_state == State::Playing) {
+        const int64_t active = m_activeTicks + (qpcNow() - m_clockStart); // read after the device
+        const uint64_t real = uint64_t(active) * m_pcm.format().nSamplesPerSec / uint64_t(qpcFrequency());
+        if (real < msToTicks(kLeadWindowMs) && played > real)
+            m_lead = std::max(m_lead, uint32_t(played - real));
+    }
+    return played > m_lead ? played - m_lead : 0;
+}
+
+uint32_t ClipPlayer::heardTickLocked() {
     if (m_state == State::Paused) return m_pausedTick;
-    return m_segmentStart + std::min(m_out.playedFrames(), m_written);
+    return m_segmentStart + playedFramesLocked();
 }
 
 // Decodes into every returned buffer and queues it, in tick order.
@@ -159,13 +203,16 @@ bool ClipPlayer::drainedLocked() {
         m_idleSeen = false;
         return false;
     }
-    if (m_out.playedFrames() >= m_written) return true;
     const DWORD now = GetTickCount();
     if (!m_idleSeen) {
         m_idleSeen = true;
         m_idleSince = now;
     }
-    return now - m_idleSince >= kDrainGraceMs;
+    // The device has taken everything; what it held queued still sounds.
+    const DWORD waited = now - m_idleSince;
+    if (m_out.playedFrames() >= m_written)
+        return waited >= uint64_t(m_lead) * 1000 / m_pcm.format().nSamplesPerSec;
+    return waited >= kDrainGraceMs;
 }
 
 void ClipPlayer::run() {
@@ -175,6 +222,7 @@ void ClipPlayer::run() {
         std::lock_guard<std::mutex> g(m_lock);
         if (m_quit) return;
         if (m_state == State::Playing || m_state == State::Paused) refillLocked();
+        if (m_state == State::Playing) playedFramesLocked(); // keeps the lead measured between polls
         if (m_state == State::Playing && drainedLocked()) m_state = State::Finished;
     }
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include "FadeEnvelope.h"
 #include "PcmSession.h"
-#include "PlayerHandles.h"
+#include "afxhandles.h"
 #include "WaveOutDevice.h"
 #include <memory>
 #include <mutex>
@@ -21,8 +21,9 @@ public:
     ~ClipPlayer();
 
     // Plays ticks [first, last) from `start`. While paused with the same
-    // range and a start where the pause left off, playback resumes instead.
-    // 1 on success, 0 when nothing of the range can be played.
+    // range and a start at the pause point (as far as a poll of the host
+    // could know it), playback resumes instead. 1 on success, 0 when nothing
+    // of the range can be played.
     int play(uint32_t first, uint32_t last, uint32_t start);
     int stop();
     int pause();
@@ -40,12 +41,14 @@ private:
     void run();
     void refillLocked();
     bool drainedLocked();
-    uint32_t heardTickLocked() const;
+    uint32_t heardTickLocked();
+    uint32_t playedFramesLocked();
+    void startClockLocked();
     uint32_t msToTicks(uint32_t ms) const;
 
     std::mutex m_lock;
     PcmSession m_pcm;
-    unique_event m_bufferEvent; // before m_out: the device signals it up to its close
+    afx::unique_event m_bufferEvent; // before m_out: the device signals it up to its close
     WaveOutDevice m_out;
 
     State m_state = State::Stopped;
@@ -56,6 +59,12 @@ private:
     uint32_t m_end = 0;               // tick after the last one to play
     uint32_t m_written = 0;           // frames queued since the device's position 0
     uint32_t m_pausedTick = 0;
+    // The device may report frames it has only taken into its own queue:
+    // the lead of its position over the time it has been playing, largest
+    // early in a segment, is that queue and is not yet heard.
+    int64_t m_clockStart = 0;  // QPC when the segment (or the resume) began
+    int64_t m_activeTicks = 0; // QPC ticks played in the segment before that
+    uint32_t m_lead = 0;       // frames, measured over the segment's first second
     DWORD m_idleSince = 0;
     bool m_idleSeen = false;
     FadeEnvelope m_pendingFades;

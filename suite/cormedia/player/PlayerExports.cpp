@@ -2,26 +2,27 @@
 // table of live players turns a stale or foreign handle into a harmless call
 // instead of a crash.
 #include "ClipPlayer.h"
+#include "LiveRegistry.h"
 #include "PlayerFlags.h"
-#include <set>
 
+using cormedia::LiveRegistry;
 using cormedia::player::ClipPlayer;
 
 namespace {
 
-std::mutex g_playersLock;
-std::set<ClipPlayer*> g_players;
+// Never destroyed, like the library's other tables: a player a host leaves
+// behind at exit is not stopped under the loader lock.
+LiveRegistry<ClipPlayer>& players() {
+    static auto* r = new LiveRegistry<ClipPlayer>;
+    return *r;
+}
 
 // Runs `f` on the live player behind `handle`; `none` when there is none.
-// Calls arrive from the host's one thread, so a player cannot be ended while
-// another call on it runs.
+// The table's reference keeps the player alive through the call, even when
+// another thread ends it meanwhile.
 template <typename F> int withPlayer(void* handle, int none, F f) {
-    ClipPlayer* p = static_cast<ClipPlayer*>(handle);
-    {
-        std::lock_guard<std::mutex> g(g_playersLock);
-        if (!p || !g_players.count(p)) return none;
-    }
-    return f(*p);
+    const std::shared_ptr<ClipPlayer> p = handle ? players().find(handle) : nullptr;
+    return p ? f(*p) : none;
 }
 
 int runAction(ClipPlayer& p, int action, DWORD_PTR v1, DWORD_PTR v2, DWORD_PTR v3) {
@@ -54,9 +55,7 @@ int __cdecl corMediaPlayBeginEx(VIDDATA* info, HWND, HWND, void** handle, DWORD)
     try {
         std::unique_ptr<ClipPlayer> p = ClipPlayer::create(info->szPath);
         if (!p) return 0;
-        std::lock_guard<std::mutex> g(g_playersLock);
-        g_players.insert(p.get());
-        *handle = p.release();
+        *handle = players().add(std::move(p));
         return 1;
     } catch (...) {
         return 0;
@@ -75,13 +74,7 @@ int __cdecl corMediaPlayAction(VIDDATA*, int action, DWORD_PTR v1, DWORD_PTR v2,
 
 int __cdecl corMediaPlayEnd(VIDDATA*, void* handle) {
     try {
-        ClipPlayer* p = static_cast<ClipPlayer*>(handle);
-        {
-            std::lock_guard<std::mutex> g(g_playersLock);
-            if (!p || !g_players.erase(p)) return 0;
-        }
-        delete p;
-        return 1;
+        return handle && players().remove(handle) ? 1 : 0;
     } catch (...) {
         return 0;
     }

@@ -2,7 +2,7 @@
 // come back through the event given at open (CALLBACK_EVENT), so nothing runs
 // inside winmm's callback context. Not locked: its owner serialises calls.
 #pragma once
-#include "PlayerHandles.h"
+#include "afxhandles.h"
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +39,7 @@ private:
     int queuedCount() const;
     void close();
 
-    unique_hwaveout m_out;
+    afx::unique_hwaveout m_out;
     WAVEHDR m_headers[kBuffers]{};
     bool m_prepared[kBuffers]{};
     std::vector<int16_t> m_samples;

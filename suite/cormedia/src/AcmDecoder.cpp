@@ -55,28 +55,44 @@ bool openAcm(const std::vector<uint8_t>& stored, unique_hacmstream& out, WAVEFOR
 }
 } // namespace
 
-bool AcmDecoder::canDecode(const std::vector<uint8_t>& source, WaveFormat* pcm) {
-    unique_hacmstream acm;
-    WAVEFORMATEX f;
-    if (!openAcm(source, acm, f, ACM_STREAMOPENF_NONREALTIME)) return false;
+bool AcmDecoder::canDecode(const std::vector<uint8_t>& source, WaveFormat* pcm,
+                           std::shared_ptr<PreparedCodec>* keep) {
+    auto opened = std::make_shared<PreparedCodec>();
+    if (!openAcm(source, opened->stream, opened->pcm, ACM_STREAMOPENF_NONREALTIME)) return false;
+    const WAVEFORMATEX& f = opened->pcm;
     if (pcm) *pcm = WaveFormat::linear(f.nChannels, f.nSamplesPerSec, f.wBitsPerSample, false);
+    if (keep) *keep = std::move(opened);
     return true;
 }
 
-uint32_t AcmDecoder::decodedBytesPerBlock(const std::vector<uint8_t>& source) {
-    unique_hacmstream acm;
+uint32_t AcmDecoder::decodedBytesPerBlock(const std::vector<uint8_t>& source, PreparedCodec* opened) {
+    unique_hacmstream own;
     WAVEFORMATEX f;
     const WAVEFORMATEX* src = asWfx(source);
-    if (!src || !openAcm(source, acm, f, ACM_STREAMOPENF_NONREALTIME)) return 0;
+    if (!src) return 0;
+    HACMSTREAM acm = opened ? opened->stream.get() : nullptr;
+    if (!acm) {
+        if (!openAcm(source, own, f, ACM_STREAMOPENF_NONREALTIME)) return 0;
+        acm = own.get();
+    }
     DWORD out = 0;
-    if (acmStreamSize(acm.get(), src->nBlockAlign, &out, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR)
-        return 0;
+    if (acmStreamSize(acm, src->nBlockAlign, &out, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR) return 0;
     return out;
 }
 
 bool AcmDecoder::openStream() {
     WAVEFORMATEX f;
-    if (!openAcm(m_source, m_acm, f, ACM_STREAMOPENF_NONREALTIME)) return false;
+    bool taken = false;
+    if (m_prepared) { // unused so far: a stream straight from describing the file
+        std::lock_guard<std::mutex> g(m_prepared->lock);
+        if (m_prepared->stream) {
+            m_acm = std::move(m_prepared->stream);
+            f = m_prepared->pcm;
+            taken = true;
+        }
+    }
+    m_prepared.reset();
+    if (!taken && !openAcm(m_source, m_acm, f, ACM_STREAMOPENF_NONREALTIME)) return false;
     m_format = WaveFormat::linear(f.nChannels, f.nSamplesPerSec, f.wBitsPerSample, false);
     const WAVEFORMATEX* src = asWfx(m_source);
     const bool mpeg = src->wFormatTag == WAVE_FORMAT_MPEGLAYER3 || src->wFormatTag == WAVE_FORMAT_MPEG;
@@ -94,13 +110,19 @@ bool AcmDecoder::openStream() {
         out = static_cast<DWORD>(in * 64);
     }
     m_in.assign(in, 0);
-    m_out.assign(out * 2 + 65536, 0); // room for what a codec holds back until the end
+    const size_t outSize = size_t(out) * 2 + 65536; // room for what a codec holds back until the end
+    if (outSize != m_outSize) {
+        m_out.reset(new uint8_t[outSize]);
+        m_outSize = outSize;
+    }
     return true;
 }
 
 bool AcmDecoder::open(std::unique_ptr<CompressedStream> stream, const std::vector<uint8_t>& source,
-                      uint32_t skip, const std::vector<SeekPoint>* points, unsigned warmup) {
+                      uint32_t skip, const std::vector<SeekPoint>* points, unsigned warmup,
+                      std::shared_ptr<PreparedCodec> prepared) {
     if (!stream || !asWfx(source)) return false;
+    m_prepared = std::move(prepared);
     m_stream = std::move(stream);
     m_source = source;
     m_skip = skip;
@@ -171,8 +193,8 @@ bool AcmDecoder::decodeMore() {
     h.cbStruct = sizeof h;
     h.pbSrc = m_in.data();
     h.cbSrcLength = static_cast<DWORD>(m_inFill);
-    h.pbDst = m_out.data();
-    h.cbDstLength = static_cast<DWORD>(m_out.size());
+    h.pbDst = m_out.get();
+    h.cbDstLength = static_cast<DWORD>(m_outSize);
     if (acmStreamPrepareHeader(m_acm.get(), &h, 0) != MMSYSERR_NOERROR) {
         m_failed = true;
         return false;
@@ -191,9 +213,9 @@ bool AcmDecoder::decodeMore() {
     std::memmove(m_in.data(), m_in.data() + used, m_inFill - used);
     m_inFill -= used;
 
-    size_t produced = h.cbDstLengthUsed <= m_out.size() ? h.cbDstLengthUsed : m_out.size();
+    size_t produced = h.cbDstLengthUsed <= m_outSize ? h.cbDstLengthUsed : m_outSize;
     produced -= produced % m_format.blockAlign;
-    const uint8_t* p = m_out.data();
+    const uint8_t* p = m_out.get();
     if (m_skipLeft) {
         const size_t drop =
             static_cast<size_t>(std::min<uint64_t>(produced / m_format.blockAlign, m_skipLeft));

@@ -16,6 +16,7 @@ std::unique_ptr<AudioSession> AudioSession::open(std::shared_ptr<const MediaDesc
     if (s->m_out.rate == from.rate) {
         if (!s->m_convert.init(from, s->m_out)) return nullptr;
     } else {
+        if (!Resampler::supports(from.rate, s->m_out.rate)) return nullptr;
         const uint32_t mask =
             s->m_out.channelMask ? s->m_out.channelMask : WaveFormat::defaultMask(s->m_out.channels);
         const WaveFormat mixed = WaveFormat::linear(s->m_out.channels, from.rate, 64, true, mask);

@@ -1,6 +1,8 @@
-// The chunks of one stream in an AVI's 'movi' list, found by walking the
-// RIFF structure ourselves, and the stream's bytes seen as one run. Used
-// for MPEG audio in AVI, which the system's AVIFile cannot read.
+// The RIFF structure of an AVI file, walked by this library itself: the
+// main header, each stream's header and format, and the payload chunks of
+// the first audio stream, from the index when it is sound and by walking
+// 'movi' otherwise. Every size is checked against the file before it is
+// used, so a damaged file yields fewer chunks, never a read outside it.
 #pragma once
 #include "ByteSource.h"
 #include <string>
@@ -8,16 +10,36 @@
 
 namespace cormedia {
 
-struct AviChunk {
-    uint64_t offset; // of the payload in the file
-    uint32_t size;
+using AviChunk = ByteRun; // the payload of a chunk in the file
+
+struct AviStream {
+    uint32_t type = 0;    // 'vids', 'auds', ...
+    uint32_t handler = 0; // fccHandler
+    uint32_t scale = 0, rate = 0, length = 0, sampleSize = 0;
+    int16_t frame[4] = {};       // rcFrame: left, top, right, bottom
+    std::vector<uint8_t> format; // the strf body
+};
+
+enum class AviError {
+    None,
+    NotAvi,   // no "RIFF" .... "AVI " header
+    NoHeader, // no readable 'hdrl' with its 'avih'
+};
+
+struct AviLayout {
+    uint32_t declaredStreams = 0; // avih dwStreams
+    std::vector<AviStream> streams;
+    int video = -1, audio = -1;        // the first of each kind among `streams`
+    std::vector<AviChunk> audioChunks; // of stream `audio`, in stream order
+    bool fromIndex = false;            // the chunks came from idx1
+    uint64_t audioBytes() const;
 };
 
 class AviChunks {
 public:
+    static AviError parse(ByteSource& src, AviLayout& out);
     // The payload chunks of the first audio stream ("NNwb"), in file order.
-    // False when the file has no such stream or its structure is broken
-    // before any chunk is found.
+    // False when the file has no such stream or no chunk of it.
     static bool audioChunks(ByteSource& src, std::vector<AviChunk>& out);
 };
 

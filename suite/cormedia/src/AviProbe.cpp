@@ -1,6 +1,7 @@
 #include "AviProbe.h"
 #include "AcmDecoder.h"
 #include "FileByteSource.h"
+#include "AviChunks.h"
 #include "Handles.h"
 #include "cormedia.h"
 #include <cstring>
@@ -15,35 +16,37 @@ std::string narrow(const WCHAR* w) {
     return s;
 }
 
-void describeVideo(PAVISTREAM video, MediaDescription& d) {
-    AVISTREAMINFOA info = {};
-    if (AVIStreamInfoA(video, &info, sizeof info) != AVIERR_OK) return;
+// The first video stream from its own headers; a decompressor is looked
+// for only with a format header that holds together.
+void describeVideo(const AviStream& s, MediaDescription& d) {
     d.hasVideo = true;
-    d.videoFrames = info.dwLength;
-    d.fps = info.dwScale ? double(info.dwRate) / info.dwScale : 0;
-    d.width = static_cast<uint32_t>(info.rcFrame.right - info.rcFrame.left);
-    d.height = static_cast<uint32_t>(info.rcFrame.bottom - info.rcFrame.top);
-    d.videoFourcc = info.fccHandler;
-
-    LONG size = 0;
-    if (AVIStreamReadFormat(video, AVIStreamStart(video), nullptr, &size) != AVIERR_OK ||
-        size < static_cast<LONG>(sizeof(BITMAPINFOHEADER)) || size > (1 << 20))
+    d.videoFrames = s.length;
+    d.fps = s.scale ? double(s.rate) / s.scale : 0;
+    d.width = s.frame[2] > s.frame[0] ? static_cast<uint32_t>(s.frame[2] - s.frame[0]) : 0;
+    d.height = s.frame[3] > s.frame[1] ? static_cast<uint32_t>(s.frame[3] - s.frame[1]) : 0;
+    d.videoFourcc = s.handler;
+    if (s.format.size() < sizeof(BITMAPINFOHEADER)) return;
+    BITMAPINFOHEADER bih;
+    std::memcpy(&bih, s.format.data(), sizeof bih);
+    const LONG height = bih.biHeight < 0 ? -bih.biHeight : bih.biHeight;
+    if (bih.biSize < sizeof bih || bih.biSize > s.format.size() || bih.biWidth <= 0 || bih.biWidth > 32768 ||
+        height == 0 || height > 32768 || bih.biBitCount > 64)
         return;
-    std::vector<uint8_t> fmt(static_cast<size_t>(size));
-    if (AVIStreamReadFormat(video, AVIStreamStart(video), fmt.data(), &size) != AVIERR_OK) return;
-    auto* bih = reinterpret_cast<BITMAPINFOHEADER*>(fmt.data());
-    if (bih->biWidth > 0) d.width = static_cast<uint32_t>(bih->biWidth);
-    if (bih->biHeight) d.height = static_cast<uint32_t>(bih->biHeight < 0 ? -bih->biHeight : bih->biHeight);
-    if (bih->biCompression == BI_RGB || bih->biCompression == BI_BITFIELDS) {
+    d.width = static_cast<uint32_t>(bih.biWidth);
+    d.height = static_cast<uint32_t>(height);
+    if (bih.biCompression == BI_RGB || bih.biCompression == BI_BITFIELDS) {
         d.videoDecodable = true; // uncompressed frames need no codec
-        d.videoFourcc = bih->biCompression == BI_RGB ? mmioFOURCC('D', 'I', 'B', ' ') : d.videoFourcc;
+        d.videoFourcc = bih.biCompression == BI_RGB ? mmioFOURCC('D', 'I', 'B', ' ') : d.videoFourcc;
         d.videoCodecName = "uncompressed RGB";
         return;
     }
-    if (!d.videoFourcc || d.videoFourcc == mmioFOURCC(' ', ' ', ' ', ' ')) d.videoFourcc = bih->biCompression;
-    unique_hic ic(ICLocate(ICTYPE_VIDEO, d.videoFourcc, bih, nullptr, ICMODE_DECOMPRESS));
-    if (!ic && bih->biCompression != d.videoFourcc)
-        ic.reset(ICLocate(ICTYPE_VIDEO, bih->biCompression, bih, nullptr, ICMODE_DECOMPRESS));
+    if (!d.videoFourcc || d.videoFourcc == mmioFOURCC(' ', ' ', ' ', ' ')) d.videoFourcc = bih.biCompression;
+    // The codecs are asked about a copy of no more than the header itself.
+    std::vector<uint8_t> header(s.format.begin(), s.format.begin() + bih.biSize);
+    auto* ph = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
+    unique_hic ic(ICLocate(ICTYPE_VIDEO, d.videoFourcc, ph, nullptr, ICMODE_DECOMPRESS));
+    if (!ic && bih.biCompression != d.videoFourcc)
+        ic.reset(ICLocate(ICTYPE_VIDEO, bih.biCompression, ph, nullptr, ICMODE_DECOMPRESS));
     if (!ic) return;
     d.videoDecodable = true;
     ICINFO ii = {};
@@ -52,47 +55,39 @@ void describeVideo(PAVISTREAM video, MediaDescription& d) {
         d.videoCodecName = narrow(ii.szDescription[0] ? ii.szDescription : ii.szName);
 }
 
-void describeAudio(PAVISTREAM audio, MediaDescription& d) {
-    LONG size = 0;
-    if (AVIStreamReadFormat(audio, AVIStreamStart(audio), nullptr, &size) != AVIERR_OK || size < 16 ||
-        size > 65536)
-        return;
-    std::vector<uint8_t> fmt(static_cast<size_t>(size));
-    AVISTREAMINFOA info = {};
-    if (AVIStreamReadFormat(audio, AVIStreamStart(audio), fmt.data(), &size) != AVIERR_OK ||
-        AVIStreamInfoA(audio, &info, sizeof info) != AVIERR_OK)
-        return;
-    if (!WaveFormat::parse(fmt.data(), fmt.size(), d.stored)) return;
+// The first audio stream, read from its chunks as one run of bytes: the
+// length is what those chunks hold, whatever the headers claim.
+void describeAudio(ByteSource& file, const AviLayout& layout, MediaDescription& d) {
+    const AviStream& s = layout.streams[static_cast<size_t>(layout.audio)];
+    if (!WaveFormat::parse(s.format.data(), s.format.size(), d.stored)) return;
     d.hasAudio = true;
     d.audioStream = 0;
-    const uint64_t length = static_cast<uint64_t>(AVIStreamLength(audio) > 0 ? AVIStreamLength(audio) : 0);
+    d.aviChunks = layout.audioChunks;
+    if (d.aviChunks.empty()) return; // declared, but nothing of it in the file
+    ChunkedByteSource joined(file, d.aviChunks);
+    d.dataOffset = 0;
+    d.dataBytes = joined.size();
     if (d.stored.isLinear()) {
         d.decoded = d.stored;
         d.decodable = true;
-        d.totalFrames = info.dwSampleSize > 1    ? length * info.dwSampleSize / d.stored.blockAlign
-                        : info.dwSampleSize == 1 ? length / d.stored.blockAlign
-                                                 : length;
+        d.totalFrames = d.dataBytes / d.stored.blockAlign;
         return;
     }
-    // MPEG audio in AVI is stored a frame per chunk at a variable rate; this
-    // system's AVIFile miscounts such streams and fails its own checks when
-    // reading them. Its chunks are read directly and parsed as one MPEG
-    // stream instead.
+    // MPEG audio is stored a frame per chunk at a variable rate: parsed as
+    // one MPEG stream for its exact length and entry points.
     const uint16_t tag = d.stored.effectiveTag();
     if (tag == kTagMp3 || tag == kTagMpeg) {
-        FileByteSource file;
-        if (!file.open(d.path) || !AviChunks::audioChunks(file, d.aviChunks)) return;
-        ChunkedByteSource joined(file, d.aviChunks);
         if (!describeMpegAudio(joined, d)) d.decodable = false;
         return;
     }
-    if (info.dwSampleSize == 0) return; // other variable-rate audio: described only
+    if (s.sampleSize == 0) return; // other variable-rate audio: described only
     d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
-    if (d.decodable) {
-        const uint64_t bytes = length * info.dwSampleSize;
-        const uint32_t perBlock = AcmDecoder::decodedBytesPerBlock(d.stored.raw) / d.decoded.blockAlign;
-        d.totalFrames = bytes / d.stored.blockAlign * perBlock;
-    }
+    if (!d.decodable) return;
+    const uint32_t perBlock = AcmDecoder::decodedBytesPerBlock(d.stored.raw) / d.decoded.blockAlign;
+    const uint64_t blocks = d.dataBytes / d.stored.blockAlign;
+    d.totalFrames = blocks * perBlock;
+    d.codedRuns = {{0, d.dataBytes}};
+    addBlockSeekPoints(d, blocks, perBlock);
 }
 
 } // namespace
@@ -102,18 +97,15 @@ bool AviProbe::looksLikeAvi(const uint8_t h[12]) {
 }
 
 ProbeResult AviProbe::describe(const std::string& path, MediaDescription& d) {
-    AviLibrary library;
-    unique_avifile file;
-    if (AVIFileOpenA(file.put(), path.c_str(), OF_READ | OF_SHARE_DENY_NONE, nullptr) != AVIERR_OK)
-        return ProbeResult::Damaged;
+    FileByteSource file;
+    if (!file.open(path)) return ProbeResult::NoFile;
+    AviLayout layout;
+    if (AviChunks::parse(file, layout) != AviError::None) return ProbeResult::Damaged;
     d.container = Container::Avi;
     d.formatId = CORMEDIA_FMT_AVI;
     d.signature = CORMEDIA_SIG_VIDEO;
-    unique_avistream video, audio;
-    if (AVIFileGetStream(file.get(), video.put(), streamtypeVIDEO, 0) == AVIERR_OK)
-        describeVideo(video.get(), d);
-    if (AVIFileGetStream(file.get(), audio.put(), streamtypeAUDIO, 0) == AVIERR_OK)
-        describeAudio(audio.get(), d);
+    if (layout.video >= 0) describeVideo(layout.streams[static_cast<size_t>(layout.video)], d);
+    if (layout.audio >= 0) describeAudio(file, layout, d);
     return d.hasVideo || d.hasAudio ? ProbeResult::Ok : ProbeResult::Unsupported;
 }
 

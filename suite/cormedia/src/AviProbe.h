@@ -1,6 +1,7 @@
-// AVI files through the Video for Windows file API: the first video stream
+// AVI files from their own RIFF walk (AviChunks): the first video stream
 // (length, frame size, codec and whether this system can decompress it) and
-// the first audio stream.
+// the first audio stream, read from its chunks. The system's AVIFile is not
+// used: it trusts every size and index entry of the file it opens.
 #pragma once
 #include "MediaDescription.h"
 #include "MediaProbe.h"

@@ -8,6 +8,12 @@
 
 namespace cormedia {
 
+// A run of bytes in a file: an AVI chunk's payload, a stretch of MPEG frames.
+struct ByteRun {
+    uint64_t offset;
+    uint64_t size;
+};
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;

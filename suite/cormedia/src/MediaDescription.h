@@ -4,6 +4,8 @@
 #include "AviChunks.h"
 #include "WaveFormat.h"
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,24 @@ namespace cormedia {
 
 enum class Container { Wav, Mpeg, Avi };
 
+struct PreparedCodec; // AcmDecoder.h
+
 // Where a coded stream can be entered: byte offset in the stream and the
 // decoded frame (counted before any start skip) that the codec then
 // delivers first.
 struct SeekPoint {
     uint64_t byteOffset;
     uint64_t frame;
+};
+
+// The frames of an MPEG file whose Info frame stated its length: found by
+// the first decoding session rather than at open.
+struct FrameMap {
+    std::mutex lock;
+    bool ready = false;
+    std::vector<ByteRun> runs;
+    uint32_t zeroTail = 0;
+    std::vector<SeekPoint> seekPoints;
 };
 
 struct MediaDescription {
@@ -37,10 +51,16 @@ struct MediaDescription {
     // point i drops what it decodes from points i - seekWarmup .. i.
     std::vector<SeekPoint> seekPoints;
     unsigned seekWarmup = 0;
+    std::shared_ptr<PreparedCodec> preparedCodec; // for the first decoding session
 
     // MPEG audio
     uint32_t mpegLayer = 0, mpegBitrate = 0, mpegFrames = 0, mpegFrameBytes = 0;
     uint32_t mpegSkipStart = 0; // encoder delay the decoder must drop
+    // The coded frames as runs of the stream (junk between frames left out)
+    // and the zero bytes that complete a last frame cut by the file's end.
+    std::vector<ByteRun> codedRuns;
+    uint32_t codedZeroTail = 0;
+    std::shared_ptr<FrameMap> frameMap; // set: runs, tail and seek points are found there instead
 
     // AVI
     bool hasVideo = false;
@@ -50,7 +70,7 @@ struct MediaDescription {
     double fps = 0;
     std::string videoCodecName;
     int audioStream = -1;            // index among the AVI's audio streams
-    std::vector<AviChunk> aviChunks; // MPEG audio in AVI: read from its chunks
+    std::vector<AviChunk> aviChunks; // the audio chunks, in order
 
     std::string streamsText() const;    // selector 0 of misc data 103
     std::string videoCodecText() const; // selector -1

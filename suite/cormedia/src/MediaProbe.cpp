@@ -6,10 +6,26 @@
 #include "WavParser.h"
 #include "cormedia.h"
 #include "Handles.h"
+#include <algorithm>
 #include <cstring>
 
 namespace cormedia {
 namespace {
+
+// A byte range of another source (a WAV data chunk) seen from its start.
+class RangeSource : public ByteSource {
+public:
+    RangeSource(ByteSource& src, uint64_t offset, uint64_t length)
+        : m_src(src), m_offset(offset), m_length(length) {}
+    uint64_t size() const override { return m_length; }
+    bool read(uint64_t offset, void* buffer, size_t n) override {
+        return offset <= m_length && n <= m_length - offset && m_src.read(m_offset + offset, buffer, n);
+    }
+
+private:
+    ByteSource& m_src;
+    uint64_t m_offset, m_length;
+};
 
 ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
     WavInfo info;
@@ -29,26 +45,34 @@ ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
         d.totalFrames = info.dataBytes / info.format.blockAlign;
         return ProbeResult::Ok;
     }
-    // Compressed: decodable when a codec here takes it; the file is
-    // described either way.
-    d.decodable = AcmDecoder::canDecode(info.format.raw, &d.decoded);
-    if (!d.decodable) {
-        d.totalFrames = info.factFrames;
+    // MPEG audio in WAV: the frames themselves say what the stream is and
+    // how long; fmt, fact and block align of such files are often wrong.
+    const uint16_t tag = info.format.effectiveTag();
+    if (tag == kTagMpeg || tag == kTagMp3) {
+        RangeSource data(file, info.dataOffset, info.dataBytes);
+        if (!describeMpegAudio(data, d)) return ProbeResult::Damaged;
+        d.dataOffset += info.dataOffset;
+        for (ByteRun& r : d.codedRuns)
+            r.offset += info.dataOffset;
         return ProbeResult::Ok;
     }
-    const uint32_t perBlock = AcmDecoder::decodedBytesPerBlock(info.format.raw) / d.decoded.blockAlign;
-    const uint64_t estimate = info.dataBytes / info.format.blockAlign * perBlock;
-    d.totalFrames =
-        info.hasFact && (estimate == 0 || info.factFrames <= estimate) ? info.factFrames : estimate;
-    // ADPCM and G.711 blocks decode on their own: a read anywhere enters at
-    // its block (points every few thousand frames).
-    const uint16_t tag = info.format.effectiveTag();
-    if (perBlock && (tag == kTagAdpcm || tag == kTagImaAdpcm || tag == kTagAlaw || tag == kTagMulaw)) {
-        const uint64_t blocks = info.dataBytes / info.format.blockAlign;
-        const uint64_t stride = perBlock >= 4096 ? 1 : 4096 / perBlock;
-        for (uint64_t b = 0; b < blocks; b += stride)
-            d.seekPoints.push_back({b * info.format.blockAlign, b * perBlock});
+    // Compressed: decodable when a codec here takes it; the file is
+    // described either way. A fact chunk may shorten the length to what the
+    // encoder put in, never lengthen it past what the blocks hold.
+    d.decodable = AcmDecoder::canDecode(info.format.raw, &d.decoded, &d.preparedCodec);
+    if (!d.decodable) {
+        // Without a codec the blocks' content is unknown; no coding packs
+        // more than 64 frames into a byte.
+        d.totalFrames = info.hasFact ? std::min<uint64_t>(info.factFrames, info.dataBytes * 64) : 0;
+        return ProbeResult::Ok;
     }
+    const uint32_t perBlock =
+        AcmDecoder::decodedBytesPerBlock(info.format.raw, d.preparedCodec.get()) / d.decoded.blockAlign;
+    const uint64_t blocks = info.dataBytes / info.format.blockAlign;
+    const uint64_t estimate = blocks * perBlock;
+    d.totalFrames = info.hasFact && info.factFrames <= estimate ? info.factFrames : estimate;
+    if (tag == kTagAdpcm || tag == kTagImaAdpcm || tag == kTagAlaw || tag == kTagMulaw)
+        addBlockSeekPoints(d, blocks, perBlock);
     return ProbeResult::Ok;
 }
 
@@ -90,7 +114,8 @@ std::vector<uint8_t> mpegSourceFormat(const MpegHeader& h, unsigned bitrate) {
 }
 
 ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
-    if (!describeMpegAudio(file, d)) return ProbeResult::Unknown;
+    // Opening stays cheap: a tagged file is walked by its first session.
+    if (!describeMpegAudio(file, d, false)) return ProbeResult::Unknown;
     d.container = Container::Mpeg;
     d.formatId = CORMEDIA_FMT_MPEG;
     d.signature = CORMEDIA_SIG_MPEG;
@@ -99,9 +124,16 @@ ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
 
 } // namespace
 
-bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
+void addBlockSeekPoints(MediaDescription& d, uint64_t blocks, uint32_t perBlock) {
+    if (!perBlock) return;
+    const uint64_t stride = perBlock >= 4096 ? 1 : 4096 / perBlock;
+    for (uint64_t b = 0; b < blocks; b += stride)
+        d.seekPoints.push_back({b * d.stored.blockAlign, b * perBlock});
+}
+
+bool describeMpegAudio(ByteSource& src, MediaDescription& d, bool walk) {
     MpegInfo info;
-    if (!MpegParser::parse(src, info)) return false;
+    if (!MpegParser::parse(src, info, walk)) return false;
     d.hasAudio = true;
     d.mpegLayer = info.first.layer;
     d.mpegBitrate = info.averageBitrate();
@@ -109,23 +141,54 @@ bool describeMpegAudio(ByteSource& src, MediaDescription& d) {
     d.mpegFrameBytes = info.first.frameBytes;
     d.dataOffset = info.audioOffset;
     d.dataBytes = info.audioBytes;
+    d.codedRuns = info.runs;
+    d.codedZeroTail = info.missingBytes;
+    if (!info.walked) d.frameMap = std::make_shared<FrameMap>();
     const std::vector<uint8_t> wfx = mpegSourceFormat(info.first, info.first.bitrate);
     WaveFormat::parse(wfx.data(), wfx.size(), d.stored);
-    d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
-    // A Layer-3 decoder runs 529 samples late; the encoder's delay and
-    // padding (LAME tag) are not part of the audio either.
-    const uint64_t coded = info.codedSamples();
+    d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded, &d.preparedCodec);
+    // A Layer-3 decoder runs 529 samples late; with a LAME tag the
+    // encoder's delay is dropped as well, and its padding only from a
+    // stream that still ends where the tag says (a cut file keeps every
+    // frame it has): the lengths ffmpeg gives.
+    const uint64_t spf = info.first.samples;
     const uint32_t decoderDelay = info.first.layer == 3 ? 529 : 0;
-    const uint64_t trim = uint64_t(info.encoderDelay) + info.encoderPadding;
-    d.mpegSkipStart = info.encoderDelay + decoderDelay;
+    uint64_t end = info.codedSamples();
+    uint64_t skip = decoderDelay;
+    if (info.lameTag) {
+        skip += info.encoderDelay;
+        const uint64_t tagged = uint64_t(info.infoFrames) * spf + decoderDelay;
+        if (info.infoFrames && tagged > info.encoderPadding)
+            end = std::min<uint64_t>(end, tagged - info.encoderPadding);
+    }
+    d.mpegSkipStart = static_cast<uint32_t>(skip);
     // Any frame is an entry point once the frames before it have refilled
     // the bit reservoir (at most 511 bytes back) and the filter banks.
     d.seekPoints.reserve(info.frameOffsets.size());
     for (size_t k = 0; k < info.frameOffsets.size(); ++k)
-        d.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * info.first.samples});
+        d.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * spf});
     d.seekWarmup = info.first.layer == 3 ? 8 : 2;
-    d.totalFrames = coded > trim + (trim ? 0 : decoderDelay) ? coded - trim - (trim ? 0 : decoderDelay) : 0;
+    d.totalFrames = end > skip ? end - skip : 0;
     return true;
+}
+
+const FrameMap& completeFrames(const MediaDescription& d) {
+    FrameMap& map = *d.frameMap;
+    std::lock_guard<std::mutex> lock(map.lock);
+    if (map.ready) return map;
+    FileByteSource file;
+    MpegInfo info;
+    if (file.open(d.path) && MpegParser::parse(file, info) && !info.runs.empty()) {
+        map.runs = info.runs;
+        map.zeroTail = info.missingBytes;
+        map.seekPoints.reserve(info.frameOffsets.size());
+        for (size_t k = 0; k < info.frameOffsets.size(); ++k)
+            map.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * info.first.samples});
+    } else {
+        map.runs = {{d.dataOffset, d.dataBytes}}; // the file changed since: its frames as described
+    }
+    map.ready = true;
+    return map;
 }
 
 ProbeResult MediaProbe::describe(const std::string& path, MediaDescription& d) {

@@ -68,9 +68,17 @@ void readInfoFrame(Window& w, uint64_t at, const MpegHeader& h, MpegInfo& out) {
     if (h.layer != 3 || !w.get(x, tag, 4)) return;
     if (std::memcmp(tag, "Xing", 4) != 0 && std::memcmp(tag, "Info", 4) != 0) return;
     out.infoFrame = true;
-    uint8_t f[4];
-    if (!w.get(x + 4, f, 4)) return;
+    uint8_t f[8];
+    if (!w.get(x + 4, f, 8)) return;
     const uint32_t flags = f[3];
+    auto be32 = [](const uint8_t* b) {
+        return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    };
+    if (flags & 1) out.infoFrames = be32(f + 4);
+    if (flags & 2) {
+        uint8_t n[4];
+        if (w.get(x + 8 + ((flags & 1) ? 4 : 0), n, 4)) out.infoBytes = be32(n);
+    }
     uint64_t lame = x + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
                     ((flags & 8) ? 4 : 0);
     uint8_t l[24];
@@ -78,6 +86,7 @@ void readInfoFrame(Window& w, uint64_t at, const MpegHeader& h, MpegInfo& out) {
     // LAME and encoders writing its tag layout (Lavc/Lavf) keep delay and padding here.
     if (std::memcmp(l, "LAME", 4) != 0 && std::memcmp(l, "Lavc", 4) != 0 && std::memcmp(l, "Lavf", 4) != 0)
         return;
+    out.lameTag = true;
     out.encoderDelay = (uint32_t(l[21]) << 4) | (l[22] >> 4);
     out.encoderPadding = ((uint32_t(l[22]) & 0x0F) << 8) | l[23];
 }
@@ -121,7 +130,7 @@ bool MpegParser::looksLikeMpeg(ByteSource& src) {
     return parse(src, info);
 }
 
-bool MpegParser::parse(ByteSource& src, MpegInfo& out) {
+bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
     out = MpegInfo();
     Window w(src);
     const uint64_t size = w.size();
@@ -140,30 +149,51 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out) {
     out.first = first;
     out.audioOffset = pos;
 
-    uint64_t end = pos;
+    if (!walk && out.infoFrame && out.infoFrames && out.infoBytes > first.frameBytes) {
+        const uint64_t stated = out.audioOffset - first.frameBytes + out.infoBytes;
+        uint8_t tag[3];
+        const bool id3v1 = size >= 128 && w.get(size - 128, tag, 3) && std::memcmp(tag, "TAG", 3) == 0;
+        if (stated == size || (id3v1 && stated == size - 128)) {
+            out.walked = false;
+            out.frames = out.infoFrames;
+            out.audioBytes = stated - out.audioOffset;
+            // The average rate of the stated bytes over the stated time.
+            out.bitrateSum = out.audioBytes * 8 * first.rate / first.samples;
+            return true;
+        }
+    }
+    uint64_t end = pos, runStart = pos, joined = 0;
     while (pos + 4 <= size) {
         MpegHeader h;
         if (headerAt(w, pos, h) && h.sameStream(first)) {
-            if (pos + h.frameBytes > size) break; // cut in the middle of a frame
             if (out.frames == 0) out.first = h;
-            out.frameOffsets.push_back(pos - out.audioOffset);
+            out.frameOffsets.push_back(joined + (pos - runStart));
             ++out.frames;
             out.bitrateSum += h.bitrate;
+            if (pos + h.frameBytes > size) { // cut in the middle of this frame
+                out.missingBytes = static_cast<uint32_t>(pos + h.frameBytes - size);
+                end = size;
+                break;
+            }
             pos += h.frameBytes;
             end = pos;
             continue;
         }
         uint8_t tag[3];
         if (w.get(pos, tag, 3) && std::memcmp(tag, "TAG", 3) == 0) break; // ID3v1
-        // Junk between frames: look a little way ahead for the stream again.
+        // Junk between frames (a damaged header among them): look a little
+        // way ahead for the stream again, and leave the junk out.
         uint64_t next = pos + 1, stop = pos + kResync < size ? pos + kResync : size;
         MpegHeader again;
         while (next + 4 <= stop && !(confirmed(w, next, again) && again.sameStream(first)))
             ++next;
         if (next + 4 > stop) break;
-        pos = next;
+        if (end > runStart) out.runs.push_back({runStart, end - runStart});
+        joined += end - runStart;
+        runStart = pos = end = next;
     }
-    out.audioBytes = end - out.audioOffset;
+    if (end > runStart) out.runs.push_back({runStart, end - runStart});
+    out.audioBytes = joined + (end - runStart);
     return out.frames > 0;
 }
 

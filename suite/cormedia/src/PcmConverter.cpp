@@ -161,6 +161,13 @@ bool PcmConverter::init(const WaveFormat& from, const WaveFormat& to) {
                 m_matrix[o * m_in + i] /= sum;
     }
 
+    // A layout that none of the source's channels reach (plain formats of
+    // more channels than there are named speakers) would deliver silence.
+    bool reached = false;
+    for (double c : m_matrix)
+        reached = reached || c != 0.0;
+    if (!reached) return false;
+
     bool identity = m_in == m_out;
     for (unsigned o = 0; identity && o < m_out; ++o)
         for (unsigned i = 0; i < m_in; ++i)

@@ -11,7 +11,8 @@ namespace cormedia {
 
 class PcmConverter {
 public:
-    // False when either side is not linear or the rates differ.
+    // False when either side is not linear, the rates differ, or no source
+    // channel has a place in the target layout.
     bool init(const WaveFormat& from, const WaveFormat& to);
     void convert(const uint8_t* in, uint8_t* out, size_t frames) const;
     bool passThrough() const { return m_passThrough; }

@@ -1,4 +1,5 @@
 #include "Resampler.h"
+#include <algorithm>
 #include <cmath>
 
 namespace cormedia {
@@ -12,7 +13,9 @@ double sinc(double x) {
 Resampler::Resampler(uint32_t fromRate, uint32_t toRate, unsigned channels)
     : m_from(fromRate), m_to(toRate), m_channels(channels) {
     m_cutoff = toRate < fromRate ? double(toRate) / fromRate : 1.0;
-    m_halfWidth = kLobes / m_cutoff;
+    m_lobes = kLobes;
+    if (m_lobes / m_cutoff > 256) m_lobes = std::max(4.0, 256 * m_cutoff);
+    m_halfWidth = m_lobes / m_cutoff;
 }
 
 uint64_t Resampler::outputFrames(uint64_t inputFrames) const {
@@ -39,7 +42,7 @@ void Resampler::run(const double* in, int64_t inFirst, int64_t inFrames, uint64_
         double sum = 0;
         for (int64_t k = k0; k <= k1; ++k) {
             const double x = (t - double(k)) * m_cutoff;
-            const double v = std::fabs(x) < kLobes ? sinc(x) * sinc(x / kLobes) : 0.0;
+            const double v = std::fabs(x) < m_lobes ? sinc(x) * sinc(x / m_lobes) : 0.0;
             w[static_cast<size_t>(k - k0)] = v;
             sum += v;
         }

@@ -86,8 +86,10 @@ WavError WavParser::parse(ByteSource& src, WavInfo& out) {
 
     if (!haveFormat) return haveData ? WavError::NoFormat : WavError::Truncated;
     if (!haveData) return WavError::NoData;
-    const uint16_t align = out.format.blockAlign;
-    out.dataBytes -= out.dataBytes % align;
+    // MPEG frames vary in size whatever block align says: the frame parser
+    // finds where they end.
+    const uint16_t tag = out.format.effectiveTag();
+    if (tag != kTagMpeg && tag != kTagMp3) out.dataBytes -= out.dataBytes % out.format.blockAlign;
     return WavError::None;
 }
 

@@ -19,7 +19,7 @@ enum class WavError {
 struct WavInfo {
     WaveFormat format;
     uint64_t dataOffset = 0;
-    uint64_t dataBytes = 0;  // whole blocks only, within the file
+    uint64_t dataBytes = 0;  // within the file; whole blocks only, but for MPEG audio
     uint32_t factFrames = 0; // from a fact chunk; 0 when absent
     bool hasFact = false;
     bool recovered = false; // sizes were 0: read to the end of the file

@@ -134,13 +134,24 @@ bool WaveFormat::parse(const uint8_t* p, size_t n, WaveFormat& out) {
 // extra bytes. A system codec should refuse them; none is relied on to.
 bool codecHeaderSane(const WaveFormat& f, uint16_t cbSize) {
     const uint8_t* extra = f.raw.size() > 18 ? f.raw.data() + 18 : nullptr;
+    // The samples per block an ADPCM header names are what the codec
+    // divides by and decodes from each block: 0 or more than the block can
+    // hold is refused, and for MS ADPCM anything but a full block (this
+    // system's codec takes such a header and then fails every block).
     switch (f.tag) {
-    case kTagImaAdpcm:
-        return f.channels <= 2 && f.blockAlign > 4u * f.channels;
+    case kTagImaAdpcm: {
+        if (f.channels > 2 || f.blockAlign <= 4u * f.channels) return false;
+        if (cbSize < 2 || !extra) return true; // the codec works it out from block align
+        const unsigned bits = f.bits == 3 ? 3 : 4;
+        const unsigned most = (f.blockAlign - 4u * f.channels) * 8u / (bits * f.channels) + 1;
+        const unsigned perBlock = le16(extra);
+        return perBlock >= 1 && perBlock <= most;
+    }
     case kTagAdpcm: {
         if (f.channels > 2 || f.blockAlign <= 7u * f.channels || cbSize < 4 || !extra) return false;
-        const unsigned coefficients = le16(extra + 2);
-        return coefficients >= 1 && coefficients <= 256 && cbSize >= 4 + 4 * coefficients;
+        const unsigned most = (f.blockAlign - 7u * f.channels) * 2u / f.channels + 2;
+        const unsigned perBlock = le16(extra), coefficients = le16(extra + 2);
+        return perBlock == most && coefficients >= 1 && coefficients <= 256 && cbSize >= 4 + 4 * coefficients;
     }
     case kTagGsm610:
         return f.channels == 1 && f.blockAlign >= 65 && f.blockAlign % 65 == 0;

@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "WavBuilder.h"
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
@@ -6,20 +7,6 @@
 
 namespace mediatest {
 namespace {
-void put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-    put16(v, x & 0xFFFF);
-    put16(v, x >> 16);
-}
-void putId(std::vector<uint8_t>& v, const char* id) {
-    v.insert(v.end(), id, id + 4);
-}
-
-const uint8_t kPcmGuid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
-
 uint32_t defaultMask(unsigned ch) {
     static const uint32_t masks[] = {0, 0x4, 0x3, 0x7, 0x33, 0x37, 0x3F, 0x13F, 0x63F};
     return ch < 9 ? masks[ch] : 0;
@@ -44,23 +31,16 @@ Generator ramp(unsigned bits) {
 
 std::vector<uint8_t> fmtChunk(uint16_t tag, unsigned channels, uint32_t rate, unsigned bits,
                               uint16_t blockAlign, int cbSize) {
-    std::vector<uint8_t> v;
     if (!blockAlign) blockAlign = static_cast<uint16_t>(channels * ((bits + 7) / 8));
-    const bool ext = tag == 0xFFFE;
-    put16(v, tag);
-    put16(v, channels);
-    put32(v, rate);
-    put32(v, blockAlign * rate);
-    put16(v, blockAlign);
-    put16(v, bits);
-    if (ext) {
-        put16(v, cbSize < 0 ? 22 : cbSize);
-        put16(v, bits);
-        put32(v, defaultMask(channels));
-        v.insert(v.end(), kPcmGuid, kPcmGuid + 16);
-    } else if (cbSize >= 0) {
-        put16(v, cbSize);
+    if (tag == 0xFFFE) {
+        auto v =
+            testsupport::extensibleFormat(uint16_t(channels), rate, uint16_t(bits), defaultMask(channels));
+        if (cbSize >= 0) testsupport::setLe16(v, 16, uint16_t(cbSize));
+        return v;
     }
+    auto v =
+        testsupport::waveFormat(tag, uint16_t(channels), rate, blockAlign * rate, blockAlign, uint16_t(bits));
+    if (cbSize >= 0) testsupport::putLe16(v, uint32_t(cbSize));
     return v;
 }
 
@@ -83,21 +63,8 @@ std::vector<uint8_t> samples(unsigned channels, unsigned bits, uint32_t frames, 
 }
 
 std::vector<uint8_t> WavBytes::build(bool pad) const {
-    std::vector<uint8_t> v;
-    putId(v, "RIFF");
-    put32(v, 0);
-    putId(v, "WAVE");
-    putId(v, "fmt ");
-    put32(v, static_cast<uint32_t>(fmt.size()));
-    v.insert(v.end(), fmt.begin(), fmt.end());
-    if (pad && (fmt.size() & 1)) v.push_back(0);
-    putId(v, "data");
-    put32(v, static_cast<uint32_t>(data.size()));
-    v.insert(v.end(), data.begin(), data.end());
-    if (pad && (data.size() & 1)) v.push_back(0);
-    const uint32_t riff = static_cast<uint32_t>(v.size() - 8);
-    std::memcpy(&v[4], &riff, 4);
-    return v;
+    return testsupport::riffForm(
+        "WAVE", {testsupport::riffChunk("fmt ", fmt, pad), testsupport::riffChunk("data", data, pad)});
 }
 
 std::string makeWav(const std::string& path, unsigned channels, uint32_t rate, unsigned bits, uint32_t frames,
@@ -126,22 +93,11 @@ std::string makeFloatWav(const std::string& path, unsigned channels, uint32_t ra
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return testsupport::writeFileBytes(path, bytes);
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {
-    std::vector<uint8_t> v;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return v;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        v.insert(v.end(), buf, buf + n);
-    std::fclose(f);
-    return v;
+    return testsupport::readFileBytes(path);
 }
 
 std::string tempDir() {

@@ -1,0 +1,340 @@
+#include "CuvPreviewSlider.h"
+#include <algorithm>
+#include <climits>
+#include "DrawHelpers.h"
+#include "SliderSkin.h"
+#include "afxhandles.h"
+
+BEGIN_MESSAGE_MAP(CuvPreviewSlider, CuvSlider)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+const char kMarkInOut[] = "dEDUUserEx\\PreviewWndBase\\MarkInOut.png";
+
+struct SkinSlot {
+    const char* file;
+    const char* mask;
+    int x, y, w, h;
+};
+
+// In the order of the image slots; the pressed images are the normal ones.
+const SkinSlot kSkin[] = {
+    {"dEDUUserEx\\PreviewWndBase\\Slider-L.png", nullptr, 0, 0, 0, 0},
+    {"dEDUUserEx\\PreviewWndBase\\Slider-C.png", nullptr, 0, 0, 0, 0},
+    {"dEDUUserEx\\PreviewWndBase\\Slider-R.png", nullptr, 0, 0, 0, 0},
+    {"dEDUUserEx\\PreviewWndBase\\JogBar.png", nullptr, 0, 0, 0, 0},
+    {"dEDUUserEx\\PreviewWndBase\\JogBar.png", nullptr, 0, 0, 0, 0},
+    {kMarkInOut, nullptr, 0, 0, 9, 9},
+    {kMarkInOut, nullptr, 0, 0, 9, 9},
+    {kMarkInOut, nullptr, 9, 0, 9, 9},
+    {kMarkInOut, nullptr, 9, 0, 9, 9},
+    {"dEDUUserEx\\PreviewWndBase\\SliderMark-F.png", nullptr, 0, 0, 0, 0},
+    {"dEDUUserEx\\PreviewWndBase\\SliderMark-N.png", nullptr, 0, 0, 0, 0},
+    {"dEDUUser\\Slider\\MultiTrimCur.png", "dEDUUser\\Slider\\MultiTrimCur-M.png", 0, 0, 0, 0},
+};
+
+// MulDiv for a value the slider holds: never negative, never past the range, and 0
+// where MulDiv itself would fail (an empty range or no travel at all).
+UINT PixelToValue(int offset, UINT range, int travel) {
+    if (offset <= 0 || travel <= 0 || range == 0) return 0;
+    int value = ::MulDiv(offset, static_cast<int>(std::min<UINT>(range, INT_MAX)), travel);
+    if (value < 0) return 0;
+    return std::min(static_cast<UINT>(value), range);
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    RECT u;
+    ::UnionRect(&u, &a, &b);
+    return u;
+}
+
+} // namespace
+
+CuvPreviewSlider::CuvPreviewSlider() : m_pBackground(nullptr) {}
+
+CuvPreviewSlider::~CuvPreviewSlider() {
+    sliderskin::release(m_pBackground);
+}
+
+int CuvPreviewSlider::PreviewX(UINT v) const {
+    int tw = m_size[kSizeThumb].cx;
+    int h = tw / 2;
+    if (m_nRange == 0) return h;
+    // Values past the range sit at its end; a window narrower than the thumb has no travel.
+    int travel = std::max(ClientWidth() - tw, 0);
+    UINT range = std::min<UINT>(m_nRange, INT_MAX);
+    return ::MulDiv(static_cast<int>(std::min(v, range)), travel, static_cast<int>(range)) + h;
+}
+
+int CuvPreviewSlider::BandTop() const {
+    return m_size[kSizeThumb].cy / 2 + (m_size[kSizeMiddle].cy - m_size[kSizeRed].cy) / 2 - 1;
+}
+
+BOOL CuvPreviewSlider::fnSetMultiTrim(BOOL bMulti, BOOL bEditing) {
+    fnClearSegments();
+    if (m_bMultiTrim && !bMulti) {
+        m_bSegmentEditing = FALSE;
+        m_nMarkIn = m_nMarkOut = 0;
+        m_bMultiTrim = FALSE;
+        m_bTrimHandles = TRUE;
+    } else {
+        m_bMultiTrim = bMulti;
+        m_bSegmentEditing = bEditing;
+        m_bTrimHandles = bEditing ? FALSE : TRUE;
+    }
+    return TRUE;
+}
+
+BOOL CuvPreviewSlider::fnLoadSkin() {
+    if (m_bSkinLoaded) return TRUE;
+    for (int i = 0; i < kImgCount; ++i) {
+        const SkinSlot& s = kSkin[i];
+        m_image[i] = sliderskin::load(s.file, s.mask, s.x, s.y, s.w, s.h);
+    }
+    m_size[kSizeLeftCap] = sliderskin::size(m_image[kImgLeftCap]);
+    m_size[kSizeMiddle] = sliderskin::size(m_image[kImgMiddle]);
+    m_size[kSizeRightCap] = sliderskin::size(m_image[kImgRightCap]);
+    m_size[kSizeThumb] = sliderskin::size(m_image[kImgThumb]);
+    m_size[kSizeIn] = sliderskin::size(m_image[kImgIn]);
+    m_size[kSizeOut] = sliderskin::size(m_image[kImgOut]);
+    m_size[kSizeRed] = sliderskin::size(m_image[kImgRed]);
+    m_size[kSizeGreen] = sliderskin::size(m_image[kImgGreen]);
+    m_size[kSizeCursor] = sliderskin::size(m_image[kImgCursor]);
+    int tw = m_size[kSizeThumb].cx, th = m_size[kSizeThumb].cy, h = tw / 2;
+    int iw = m_size[kSizeIn].cx, ih = m_size[kSizeIn].cy, oh = m_size[kSizeOut].cy;
+    m_rcThumb = RECT{0, 1, tw, th + 1};
+    m_dThumbCentre = h;
+    m_rcIn = RECT{h - iw, th + 2, h, th + 2 + ih};
+    m_rcOut = RECT{h, th + 2, h + iw, th + 2 + oh};
+    m_bSkinLoaded = TRUE;
+    return TRUE;
+}
+
+BOOL CuvPreviewSlider::fnHoverSegments(int x, int y) {
+    int top = BandTop();
+    if (y < top || y > top + m_size[kSizeRed].cy || m_nRange == 0) return FALSE;
+    for (int i = 0; i < m_segments.GetSize(); ++i) {
+        if (x < PreviewX(Segment(i)->in) || x > PreviewX(Segment(i)->out)) continue;
+        if (i == m_nSelSegment) return FALSE;
+        Notify(kSliderPartSegmentHover, kSliderEventMove, 0);
+    }
+    return TRUE;
+}
+
+BOOL CuvPreviewSlider::fnClickSegments(UINT, int x, int y) {
+    if (!m_bSegmentEditing || m_nRange == 0) return FALSE;
+    int top = BandTop();
+    if (y < top || y > top + m_size[kSizeRed].cy) return FALSE;
+    for (int i = 0; i < m_segments.GetSize(); ++i) {
+        if (PreviewX(Segment(i)->in) <= x && x <= PreviewX(Segment(i)->out)) {
+            m_nSelSegment = i;
+            Notify(kSliderPartSegment, kSliderEventBegin, i);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CuvPreviewSlider::fnPaintSegments(HDC hdc) {
+    if (m_segments.GetSize() == 0) return FALSE;
+    int top = BandTop();
+    for (int i = 0; i < m_segments.GetSize(); ++i) {
+        int a = PreviewX(Segment(i)->in), b = PreviewX(Segment(i)->out);
+        if (b <= a) b = a + 1;
+        sliderskin::tile(m_image[i == m_nSelSegment ? kImgGreen : kImgRed], hdc,
+                         RECT{a, top, b, top + m_size[kSizeRed].cy});
+    }
+    return TRUE;
+}
+
+BOOL CuvPreviewSlider::fnMoveMarks(UINT nIn, UINT nOut, BOOL bForce) {
+    if (m_nRange == 0) return FALSE;
+    if (nIn == m_nMarkIn && nOut == m_nMarkOut && !bForce) return TRUE;
+    RECT old = MarkSpan();
+    int w = ClientWidth(), tw = m_size[kSizeThumb].cx, h = tw / 2;
+    int iw = m_size[kSizeIn].cx, ow = m_size[kSizeOut].cx;
+    bool clip = m_bMultiTrim && !m_bSegmentEditing;
+    if (!(m_nMarkIn == 0 && nIn == 0 && m_nMarkOut != 0 && !bForce)) {
+        m_nMarkIn = std::min(nIn, m_nRange);
+        int right = PreviewX(m_nMarkIn);
+        int left = right - iw;
+        if (right < h) {
+            left = h - iw;
+            right = h;
+        }
+        m_rcIn.left = left;
+        m_rcIn.right = right;
+        if (clip) fnClipSegmentsToIn();
+    }
+    if (nOut != m_nMarkOut || bForce) {
+        m_nMarkOut = std::min(nOut, m_nRange);
+        int left = PreviewX(m_nMarkOut);
+        int right = left + ow;
+        if (left > w - h) {
+            left = (w - tw) + h;
+            right = left + ow;
+        }
+        m_rcOut.left = left;
+        m_rcOut.right = right;
+        if (clip) fnClipSegmentsToOut();
+    }
+    RECT span = Union(old, MarkSpan());
+    InvalidateRect(&span, TRUE);
+    return TRUE;
+}
+
+BOOL CuvPreviewSlider::fnDragMarks(int x, int) {
+    if (m_nRange == 0 || (!m_bInDragging && !m_bOutDragging)) return FALSE;
+    RECT old = MarkSpan();
+    int w = ClientWidth(), tw = m_size[kSizeThumb].cx, h = tw / 2;
+    int iw = m_size[kSizeIn].cx, ow = m_size[kSizeOut].cx;
+    int travel = w - tw;
+    bool clip = m_bMultiTrim && !m_bSegmentEditing;
+    if (m_bInDragging) {
+        int right = x + m_nGrab, left = right - iw;
+        UINT value = PixelToValue(right - h, m_nRange, travel);
+        if (right < m_rcOut.left && value < m_nMarkOut) {
+            if (right <= h) {
+                left = h - iw;
+                right = h;
+                value = 0;
+            }
+            m_rcIn.left = left;
+            m_rcIn.right = right;
+            m_nMarkIn = value;
+            if (clip) fnClipSegmentsToIn();
+        } else {
+            fnMoveMarks(m_nMarkOut > 0 ? m_nMarkOut - 1 : 0, m_nMarkOut, FALSE);
+        }
+    } else {
+        int left = x + m_nGrab, right = left + ow;
+        UINT value = PixelToValue(left - h, m_nRange, travel);
+        if (left > m_rcIn.right && value != m_nMarkIn) {
+            if (left >= w - h) {
+                left = w - h;
+                right = w - h + iw;
+                value = m_nRange;
+            }
+            m_rcOut.left = left;
+            m_rcOut.right = right;
+            m_nMarkOut = value;
+            if (clip) fnClipSegmentsToOut();
+        } else {
+            fnMoveMarks(m_nMarkIn, m_nMarkIn + 1, FALSE);
+        }
+    }
+    RECT now = MarkSpan();
+    InvalidateRect(&old, TRUE);
+    InvalidateRect(&now, TRUE);
+    return TRUE;
+}
+
+BOOL CuvPreviewSlider::OnEraseBkgnd(CDC* pDC) {
+    // An erase while the window is being created comes before the skin: composing the
+    // background then would cache it without its panel for good.
+    if (m_pBackground || !pDC || !m_bSkinLoaded) return TRUE;
+    HDC target = pDC->m_hDC;
+    RECT rc;
+    GetClientRect(&rc);
+    int w = rc.right;
+    afx::unique_hbitmap bmp(ufnCaptureParentBackground(::GetParent(m_hWnd), m_hWnd));
+    if (!bmp) {
+        // No parent to copy from: a plain dialog-coloured ground.
+        bmp.reset(::CreateCompatibleBitmap(target, std::max(w, 1), std::max<int>(rc.bottom, 1)));
+        if (!bmp) return TRUE;
+        afx::unique_hdc fill(::CreateCompatibleDC(target));
+        afx::select_object_guard keep(fill.get(), bmp.get());
+        ::FillRect(fill.get(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    afx::unique_hdc mem(::CreateCompatibleDC(target));
+    if (!mem) return TRUE;
+    {
+        afx::select_object_guard keep(mem.get(), bmp.get());
+        int lw = m_size[kSizeLeftCap].cx, lh = m_size[kSizeLeftCap].cy, rw = m_size[kSizeRightCap].cx;
+        int th = m_size[kSizeThumb].cy, h = m_size[kSizeThumb].cx / 2;
+        int top = th / 2 - 1;
+        RECT panel{lw + h - 4, top, w - rw - h + 4, lh + top};
+        sliderskin::draw(m_image[kImgLeftCap], mem.get(), h - 4, top);
+        sliderskin::tile(m_image[kImgMiddle], mem.get(), panel);
+        sliderskin::draw(m_image[kImgRightCap], mem.get(), panel.right, top);
+        ::BitBlt(target, 0, 0, w, rc.bottom, mem.get(), 0, 0, SRCCOPY);
+    }
+    m_pBackground = sliderskin::fromBitmap(bmp.get());
+    return TRUE;
+}
+
+void CuvPreviewSlider::OnPaint() {
+    afx::unique_hdc_paint paint(m_hWnd);
+    if (!m_pBackground) return;
+    RECT rc;
+    GetClientRect(&rc);
+    sliderskin::PaintBuffer buffer(paint.get(), rc.right, rc.bottom);
+    HDC dc = buffer.dc();
+    if (!dc) return;
+    auto put = [&](IuImage* image, int x, int y, SIZE size) {
+        if (buffer.visible(RECT{x, y, x + size.cx, y + size.cy})) sliderskin::draw(image, dc, x, y);
+    };
+    sliderskin::draw(m_pBackground, dc, 0, 0);
+    if (!IsWindowEnabled()) return;
+    if (!m_bMultiTrim) {
+        int top = BandTop();
+        RECT band{m_rcIn.right, top, m_rcOut.left, top + m_size[kSizeRed].cy};
+        if (buffer.visible(band)) sliderskin::tile(m_image[kImgGreen], dc, band);
+    } else {
+        fnPaintSegments(dc);
+    }
+    if (m_bShowThumb) put(m_image[kImgThumb], m_rcThumb.left, m_rcThumb.top, m_size[kSizeThumb]);
+    if (m_bTrimHandles) {
+        put(m_image[kImgIn], m_rcIn.left, m_rcIn.top, m_size[kSizeIn]);
+        put(m_image[kImgOut], m_rcOut.left, m_rcOut.top, m_size[kSizeOut]);
+    }
+    if (m_nRange == 0) return;
+    int th = m_size[kSizeThumb].cy, mh = m_size[kSizeMiddle].cy;
+    if (m_nCursorMark >= 0 && static_cast<UINT>(m_nCursorMark) <= m_nRange)
+        put(m_image[kImgCursor], PreviewX(m_nCursorMark) - m_size[kSizeCursor].cx,
+            (mh - m_size[kSizeCursor].cy) / 2 + th / 2, m_size[kSizeCursor]);
+    if (m_pBookmarkImage && m_bShowBookmarks) {
+        for (int i = 0; i < m_bookmarks.GetSize(); ++i) {
+            if (m_bookmarks[i] > m_nRange) continue; // not on this slider
+            put(m_pBookmarkImage, PreviewX(m_bookmarks[i]) - m_bookmarkSize.cx, th / 2, m_bookmarkSize);
+        }
+    }
+}
+
+void CuvPreviewSlider::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_nRange == 0 || !m_bShowThumb) return;
+    if (InSegmentEditing() && fnClickSegments(nFlags, point.x, point.y)) Invalidate(TRUE);
+    POINT pt{point.x, point.y};
+    int th = m_size[kSizeThumb].cy;
+    if (::PtInRect(&m_rcThumb, pt)) {
+        m_bThumbDragging = TRUE;
+        m_dThumbGrab = m_dThumbCentre - point.x;
+        m_nGrab = (m_rcThumb.left + m_rcThumb.right) / 2 - point.x;
+        Notify(kSliderPartThumb, kSliderEventBegin, m_nPos);
+    } else if (::PtInRect(&m_rcIn, pt) && m_bTrimHandles && !m_bSegmentEditing) {
+        m_bInDragging = TRUE;
+        m_nGrab = m_rcIn.right - point.x;
+        fnDragMarks(point.x, point.y);
+        Notify(kSliderPartMarkIn, kSliderEventBegin, m_nMarkIn);
+    } else if (::PtInRect(&m_rcOut, pt) && m_bTrimHandles && !m_bSegmentEditing) {
+        m_nGrab = m_rcOut.left - point.x;
+        m_bOutDragging = TRUE;
+        fnDragMarks(point.x, point.y);
+        Notify(kSliderPartMarkOut, kSliderEventBegin, m_nMarkOut);
+    } else if (point.y > 0 && point.y <= th) {
+        m_bThumbDragging = TRUE;
+        m_dThumbGrab = 0.0;
+        m_nGrab = 0;
+        fnDragThumb(point.x, point.y);
+        Notify(kSliderPartThumb, kSliderEventJump, m_nPos);
+    } else {
+        Default();
+        return;
+    }
+    SetCapture();
+    Default();
+}

@@ -1,0 +1,2 @@
+"""Skin art of the voicetest family (drawn by its own control's author)."""
+ART = []

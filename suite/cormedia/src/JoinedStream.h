@@ -1,0 +1,32 @@
+// Coded bytes for a decoder, read in order: runs of a file, or runs of the
+// joined payloads of AVI chunks, with the junk between them left out, and
+// zero bytes after them that complete a last frame cut by the file's end.
+#pragma once
+#include "AviChunks.h"
+#include "CompressedStream.h"
+#include "FileByteSource.h"
+#include <memory>
+#include <string>
+
+namespace cormedia {
+
+class JoinedStream : public CompressedStream {
+public:
+    // `chunks` null: `runs` are offsets in the file. Both must outlive the stream.
+    bool open(const std::string& path, const std::vector<ByteRun>* chunks, const std::vector<ByteRun>& runs,
+              uint32_t zeroTail);
+    long read(uint8_t* buffer, size_t n) override;
+    bool rewind() override { return seek(0); }
+    bool seek(uint64_t offset) override {
+        if (offset > m_length) return false;
+        m_pos = offset;
+        return true;
+    }
+
+private:
+    FileByteSource m_file;
+    std::unique_ptr<ChunkedByteSource> m_chunks, m_runs;
+    uint64_t m_pos = 0, m_length = 0;
+};
+
+} // namespace cormedia
