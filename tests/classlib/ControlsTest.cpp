@@ -1,6 +1,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 #include <WindowShot.h>
+#include <string>
 #include "DialogTemplate.h"
 #include "TestIds.h"
 
@@ -116,15 +117,62 @@ TEST_F(Controls, ButtonAndStaticWrappers) {
     EXPECT_STREQ("changed", (LPCSTR)text);
 }
 
-TEST_F(Controls, ToolTipsTakeTools) {
+// What the tooltip control itself holds for a tool: its text, as it will show it.
+std::string toolText(CToolTipCtrl& tips, CWnd& tool) {
+    char text[256] = {};
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    ti.hwnd = ::GetParent(tool.m_hWnd);
+    ti.uId = reinterpret_cast<UINT_PTR>(tool.m_hWnd);
+    ti.lpszText = text;
+    tips.SendMessage(TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    return text;
+}
+
+// The tool the tip is showing for, null while it shows none.
+HWND shownTool(CToolTipCtrl& tips) {
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    if (!tips.SendMessage(TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti))) return nullptr;
+    return tips.IsWindowVisible() ? reinterpret_cast<HWND>(ti.uId) : nullptr;
+}
+
+// Relays a mouse move over the tool (with the cursor really there) and waits for the tip.
+HWND hoverAndWait(CToolTipCtrl& tips, CWnd& tool, bool relay) {
+    CRect rc;
+    tool.GetWindowRect(&rc);
+    SetCursorPos(rc.left + 2, rc.top + 2);
+    MSG move = {tool.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2), GetTickCount(), {rc.left + 2, rc.top + 2}};
+    if (relay) tips.RelayEvent(&move);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 1000 && !shownTool(tips);) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(10);
+    }
+    return shownTool(tips);
+}
+
+TEST_F(Controls, ToolTipsTakeToolsWithTheirTexts) {
     ASSERT_TRUE(m_dlg.m_tips.Create(&m_dlg));
     EXPECT_TRUE(m_dlg.m_tips.AddTool(&m_dlg.m_ok, "Close the dialog"));
     EXPECT_TRUE(m_dlg.m_tips.AddTool(&m_dlg.m_list, IDS_EXE_ONLY));
     EXPECT_EQ(2, m_dlg.m_tips.GetToolCount());
-    MSG msg = {m_dlg.m_ok.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2), GetTickCount(), {0, 0}};
-    m_dlg.m_tips.RelayEvent(&msg);
+    EXPECT_EQ("Close the dialog", toolText(m_dlg.m_tips, m_dlg.m_ok));
+    EXPECT_EQ("only in the executable", toolText(m_dlg.m_tips, m_dlg.m_list)); // from the string table
+    m_dlg.m_tips.UpdateTipText("Closes it", &m_dlg.m_ok);
+    EXPECT_EQ("Closes it", toolText(m_dlg.m_tips, m_dlg.m_ok));
     m_dlg.m_tips.DelTool(&m_dlg.m_ok);
     EXPECT_EQ(1, m_dlg.m_tips.GetToolCount());
+    EXPECT_EQ("", toolText(m_dlg.m_tips, m_dlg.m_ok));
+}
+
+TEST_F(Controls, ARelayedMouseMoveShowsTheToolsTip) {
+    ASSERT_TRUE(m_dlg.m_tips.Create(&m_dlg));
+    ASSERT_TRUE(m_dlg.m_tips.AddTool(&m_dlg.m_ok, "Close the dialog"));
+    m_dlg.m_tips.SetDelayTime(10);
+    EXPECT_EQ(nullptr, hoverAndWait(m_dlg.m_tips, m_dlg.m_ok, false)) << "shown without a relayed message";
+    EXPECT_EQ(m_dlg.m_ok.m_hWnd, hoverAndWait(m_dlg.m_tips, m_dlg.m_ok, true));
 }
 
 TEST(CDialogTemplate, MeasuresAndRefontsClassicTemplates) {
@@ -174,17 +222,37 @@ TEST(CDialogTemplate, LoadsExtendedTemplatesThroughTheChain) {
     EXPECT_LE(CDialogTemplate::GetTemplateSize(p), t.m_dwTemplateSize);
     EXPECT_GT(CDialogTemplate::GetTemplateSize(p) + 4, t.m_dwTemplateSize);
     EXPECT_EQ(6, CDialogTemplate::FontAttrSize(TRUE));
-    // The first item sits after the font block, DWORD-aligned: the OK button at (10, 30).
-    const BYTE* field = CDialogTemplate::GetFontSizeField(p);
-    const WORD* face = reinterpret_cast<const WORD*>(field + CDialogTemplate::FontAttrSize(TRUE));
-    while (*face)
-        ++face;
-    const BYTE* item = reinterpret_cast<const BYTE*>(face + 1);
-    item = reinterpret_cast<const BYTE*>(p) + ((item - reinterpret_cast<const BYTE*>(p) + 3) & ~3);
-    short xy[2];
-    memcpy(xy, item + 12, sizeof xy);
-    EXPECT_EQ(10, xy[0]);
-    EXPECT_EQ(30, xy[1]);
+    CString face;
+    WORD size = 0;
+    ASSERT_TRUE(t.GetFont(face, size));
+    EXPECT_STREQ("MS Shell Dlg", (LPCSTR)face);
+    EXPECT_EQ(8, size);
+    GlobalUnlock(t.m_hTemplate);
+
+    // A longer face name: every item moves. Windows itself reads the result.
+    ASSERT_TRUE(t.SetFont("Microsoft Sans Serif", 10));
+    p = static_cast<const DLGTEMPLATE*>(GlobalLock(t.m_hTemplate));
+    EXPECT_EQ(CDialogTemplate::GetTemplateSize(p), t.m_dwTemplateSize);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(p));
+    LOGFONTA font = {};
+    GetObjectA(reinterpret_cast<HFONT>(dlg.SendMessage(WM_GETFONT)), sizeof font, &font);
+    EXPECT_STREQ("Microsoft Sans Serif", font.lfFaceName);
+    HWND ok = GetDlgItem(dlg.m_hWnd, IDOK);
+    ASSERT_NE(nullptr, ok);
+    char text[8] = {};
+    GetWindowTextA(ok, text, sizeof text);
+    EXPECT_STREQ("OK", text);
+    RECT units = {10, 30, 40, 14}; // x, y, cx, cy in dialog units, mapped as the dialog maps them
+    MapDialogRect(dlg.m_hWnd, &units);
+    RECT actual;
+    GetWindowRect(ok, &actual);
+    MapWindowPoints(nullptr, dlg.m_hWnd, reinterpret_cast<POINT*>(&actual), 2);
+    EXPECT_EQ(units.left, actual.left);
+    EXPECT_EQ(units.top, actual.top);
+    EXPECT_EQ(units.right, actual.right - actual.left);
+    EXPECT_EQ(units.bottom, actual.bottom - actual.top);
+    dlg.DestroyWindow();
     GlobalUnlock(t.m_hTemplate);
     HGLOBAL h = t.Detach();
     EXPECT_EQ(nullptr, t.m_hTemplate);

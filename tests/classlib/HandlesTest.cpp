@@ -32,10 +32,18 @@ TEST(Handles, SelectGuardPutsBackTheOldObject) {
 }
 
 TEST(Handles, WindowDcIsReleased) {
-    auto dc = afx::unique_hdc_window::get(GetDesktopWindow());
-    EXPECT_TRUE(dc);
+    HWND wnd = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    auto dc = afx::unique_hdc_window::get(wnd);
+    ASSERT_TRUE(dc);
+    HDC raw = dc.get();
     dc.reset();
     EXPECT_FALSE(dc);
+    // The window's DC was given back: a second release finds nothing to release.
+    EXPECT_EQ(0, ReleaseDC(wnd, raw));
+    HDC again = GetDC(wnd);
+    EXPECT_EQ(1, ReleaseDC(wnd, again)); // what a DC still out answers
+    DestroyWindow(wnd);
 }
 
 } // namespace

@@ -135,10 +135,12 @@ UINT AFX_CDECL workerProc(LPVOID p) {
 
 TEST_F(Threads, WorkerFunctionThreads) {
     std::atomic<int> ran{0};
-    CWinThread* t = AfxBeginThread(workerProc, &ran);
+    // Suspended, so auto-delete is off before the thread can run and delete itself.
+    CWinThread* t = AfxBeginThread(workerProc, &ran, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     ASSERT_NE(nullptr, t);
     t->m_bAutoDelete = FALSE; // keep the object to wait on its handle
-    t->ResumeThread();        // harmless: it was never suspended
+    EXPECT_EQ(0, ran.load());
+    EXPECT_EQ(1u, t->ResumeThread());
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(t->m_hThread, 5000));
     DWORD code = 0;
     GetExitCodeThread(t->m_hThread, &code);

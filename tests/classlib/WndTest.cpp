@@ -116,6 +116,101 @@ ON_MESSAGE(WM_PING, OnPing)
 ON_WM_MOVE()
 END_MESSAGE_MAP()
 
+// One handler for each shape a message can have: each says what it was given.
+class CEveryShape : public CWnd {
+public:
+    std::string last;
+
+protected:
+    std::string who(const CWnd* p) const { return p == this ? "self" : p ? "other" : "null"; }
+    afx_msg void OnCancelMode() { last = "cancelmode"; }
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC) {
+        last = std::string("erase:") + (pDC && pDC->m_hDC ? "dc" : "none");
+        return TRUE;
+    }
+    afx_msg void OnTimer(UINT_PTR id) { last = "timer:" + std::to_string(id); }
+    afx_msg void OnEnable(BOOL b) { last = "enable:" + std::to_string(b); }
+    afx_msg void OnShowWindow(BOOL b, UINT status) {
+        last = "show:" + std::to_string(b) + "," + std::to_string(status);
+    }
+    afx_msg void OnRButtonUp(UINT flags, CPoint pt) {
+        last = "rup:" + std::to_string(flags) + "," + std::to_string(pt.x) + "," + std::to_string(pt.y);
+    }
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) {
+        last = "wheel:" + std::to_string(flags) + "," + std::to_string(delta) + "," + std::to_string(pt.x) +
+               "," + std::to_string(pt.y);
+        return TRUE;
+    }
+    afx_msg UINT OnNcHitTest(CPoint pt) {
+        last = "hittest:" + std::to_string(pt.x) + "," + std::to_string(pt.y);
+        return HTCAPTION;
+    }
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt) {
+        last = "context:" + who(pWnd) + "," + std::to_string(pt.x) + "," + std::to_string(pt.y);
+    }
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT hit, UINT msg) {
+        last = "cursor:" + who(pWnd) + "," + std::to_string(hit) + "," + std::to_string(msg);
+        return TRUE;
+    }
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+        last = "hscroll:" + std::to_string(code) + "," + std::to_string(pos) + "," + who(bar);
+    }
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags) {
+        last = "keydown:" + std::to_string(key) + "," + std::to_string(repeat) + "," + std::to_string(flags);
+    }
+    afx_msg void OnSetFocus(CWnd* pOld) { last = "setfocus:" + who(pOld); }
+    afx_msg void OnCaptureChanged(CWnd* pWnd) { last = "capture:" + who(pWnd); }
+    afx_msg void OnActivate(UINT state, CWnd* pOther, BOOL minimized) {
+        last = "activate:" + std::to_string(state) + "," + who(pOther) + "," + std::to_string(minimized);
+    }
+    afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT mis) {
+        last = "measure:" + std::to_string(id) + "," + std::to_string(mis->itemID);
+        mis->itemHeight = 21;
+    }
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info) {
+        last = "minmax";
+        info->ptMinTrackSize.x = 123;
+    }
+    afx_msg BOOL OnHelpInfo(HELPINFO* info) {
+        last = "help:" + std::to_string(info->iCtrlId);
+        return TRUE;
+    }
+    afx_msg UINT OnGetDlgCode() {
+        last = "dlgcode";
+        return DLGC_WANTALLKEYS;
+    }
+    afx_msg void OnCommandRange(UINT id) { last = "commands:" + std::to_string(id); }
+    afx_msg void OnNotifyRange(UINT id, NMHDR* hdr, LRESULT* result) {
+        last = "notifies:" + std::to_string(id) + "," + std::to_string(static_cast<int>(hdr->code));
+        *result = 3;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CEveryShape, CWnd)
+ON_WM_CANCELMODE()
+ON_WM_ERASEBKGND()
+ON_WM_TIMER()
+ON_WM_ENABLE()
+ON_WM_SHOWWINDOW()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEWHEEL()
+ON_WM_NCHITTEST()
+ON_WM_CONTEXTMENU()
+ON_WM_SETCURSOR()
+ON_WM_HSCROLL()
+ON_WM_KEYDOWN()
+ON_WM_SETFOCUS()
+ON_WM_CAPTURECHANGED()
+ON_WM_ACTIVATE()
+ON_WM_MEASUREITEM()
+ON_WM_GETMINMAXINFO()
+ON_WM_HELPINFO()
+ON_WM_GETDLGCODE()
+ON_COMMAND_RANGE(200, 209, OnCommandRange)
+ON_NOTIFY_RANGE(NM_CLICK, 300, 309, OnNotifyRange)
+END_MESSAGE_MAP()
+
 // A control that handles its own notifications.
 class CSelfButton : public CWnd {
 public:
@@ -310,6 +405,59 @@ TEST_F(Windows, HandlersOfAWindowThatIsNotTheFirstBaseSeeTheirObject) {
     EXPECT_EQ(32, w.SendMessage(WM_PING, 2));
     w.MoveWindow(7, 0, 10, 10);
     EXPECT_EQ(9, w.SendMessage(WM_PING, 2));
+}
+
+TEST_F(Windows, EveryShapeUnpacksItsMessage) {
+    CEveryShape w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "shapes", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    const auto self = reinterpret_cast<WPARAM>(w.m_hWnd);
+    HDC dc = GetDC(w.m_hWnd);
+    MEASUREITEMSTRUCT mis = {ODT_MENU, 0, 77, 0, 0, 0};
+    MINMAXINFO mmi = {};
+    HELPINFO help = {sizeof help, HELPINFO_WINDOW, 42, nullptr, 0, {0, 0}};
+    NMHDR hdr = {nullptr, 305, static_cast<UINT>(NM_CLICK)};
+    const LRESULT any = -12345;
+    struct Case {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+        std::string seen;
+        LRESULT result;
+    } cases[] = {
+        {WM_CANCELMODE, 0, 0, "cancelmode", any},
+        {WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, "erase:dc", TRUE},
+        {WM_TIMER, 7, 0, "timer:7", any},
+        {WM_ENABLE, 1, 0, "enable:1", any},
+        {WM_SHOWWINDOW, 1, 3, "show:1,3", any},
+        {WM_RBUTTONUP, 4, MAKELPARAM(-3, 9), "rup:4,-3,9", any},
+        {WM_MOUSEWHEEL, MAKEWPARAM(8, -120), MAKELPARAM(5, 6), "wheel:8,-120,5,6", TRUE},
+        {WM_NCHITTEST, 0, MAKELPARAM(1, -2), "hittest:1,-2", HTCAPTION},
+        {WM_CONTEXTMENU, self, MAKELPARAM(10, 20), "context:self,10,20", any},
+        {WM_SETCURSOR, self, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), "cursor:self,1,512", TRUE},
+        {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 33), 0, "hscroll:4,33,null", any},
+        {WM_KEYDOWN, VK_F2, MAKELPARAM(1, 0x3C), "keydown:113,1,60", any},
+        {WM_SETFOCUS, self, 0, "setfocus:self", any},
+        {WM_CAPTURECHANGED, 0, static_cast<LPARAM>(self), "capture:self", any},
+        {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 1), static_cast<LPARAM>(self), "activate:2,self,1", any},
+        {WM_MEASUREITEM, 5, reinterpret_cast<LPARAM>(&mis), "measure:5,77", TRUE},
+        {WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi), "minmax", any},
+        {WM_HELP, 0, reinterpret_cast<LPARAM>(&help), "help:42", TRUE},
+        {WM_GETDLGCODE, 0, 0, "dlgcode", DLGC_WANTALLKEYS},
+        {WM_COMMAND, MAKEWPARAM(205, 0), 0, "commands:205", any},
+        {WM_NOTIFY, 305, reinterpret_cast<LPARAM>(&hdr), "notifies:305,-2", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seen);
+        w.last.clear();
+        const LRESULT result = w.SendMessage(c.msg, c.w, c.l);
+        EXPECT_EQ(c.seen, w.last);
+        if (c.result != any) {
+            EXPECT_EQ(c.result, result);
+        }
+    }
+    EXPECT_EQ(21u, mis.itemHeight); // the records are the caller's own
+    EXPECT_EQ(123, mmi.ptMinTrackSize.x);
+    ReleaseDC(w.m_hWnd, dc);
 }
 
 TEST_F(Windows, SubclassingBindsOnceAndUnsubclassingRestores) {

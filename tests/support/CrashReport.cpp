@@ -12,13 +12,15 @@ LONG WINAPI reportUnhandled(EXCEPTION_POINTERS* info) {
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
     HMODULE owner = nullptr;
     module[0] = '\0';
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCSTR>(record->ExceptionAddress), &owner))
         GetModuleFileNameA(owner, module, sizeof module);
     const char* name = module;
     for (const char* c = module; *c; ++c)
         if (*c == '\\' || *c == '/') name = c + 1;
-    const auto offset = reinterpret_cast<UINT_PTR>(record->ExceptionAddress) - reinterpret_cast<UINT_PTR>(owner);
+    const auto offset =
+        reinterpret_cast<UINT_PTR>(record->ExceptionAddress) - reinterpret_cast<UINT_PTR>(owner);
     int n = owner ? wsprintfA(line, "\ncrash: unhandled exception 0x%08lX at %p in %s+0x%lX (thread %lu)\n",
                               record->ExceptionCode, record->ExceptionAddress, name,
                               static_cast<unsigned long>(offset), GetCurrentThreadId())
