@@ -375,6 +375,38 @@ TEST(CutMp3, GivesFfmpegsSampleCount) {
     }
 }
 
+// A damaged frame count in the Info frame neither lengthens nor cuts the
+// audio: the frames are walked and all of them delivered.
+TEST(DamagedMp3, AWrongFrameCountInTheInfoFrameIsNotBelieved) {
+    if (!haveTool(kFfmpeg)) GTEST_SKIP() << "ffmpeg missing";
+    const std::string good = tempPath("infocount_src.mp3");
+    ASSERT_EQ(
+        0, runUnix(ffmpeg("-f lavfi -i anoisesrc=d=2:a=0.3:r=44100 -c:a libmp3lame -q:a 4 -id3v2_version 0 " +
+                          unixPath(good)))
+               .exitCode);
+    const Bytes bytes = readFileBytes(good);
+    size_t xing = 0;
+    for (size_t i = 0; i + 4 < 200 && !xing; ++i)
+        if (!std::memcmp(&bytes[i], "Xing", 4) || !std::memcmp(&bytes[i], "Info", 4)) xing = i;
+    ASSERT_NE(0u, xing);
+    ASSERT_TRUE(bytes[xing + 7] & 1) << "the Info frame carries a frame count";
+    MediaRecord ref(good);
+    ASSERT_EQ(1, ref.result);
+    for (uint32_t count : {0xFFFFFFFFu, 3u, 1000000u}) {
+        Bytes b = bytes;
+        for (int k = 0; k < 4; ++k)
+            b[xing + 8 + k] = uint8_t(count >> (24 - 8 * k)); // big-endian
+        const std::string path = tempPath("infocount_" + std::to_string(count) + ".mp3");
+        ASSERT_TRUE(writeFile(path, b));
+        MediaRecord m(path);
+        ASSERT_EQ(1, m.result) << count;
+        EXPECT_GE(m.v.dwTotalSamples, ref.v.dwTotalSamples) << count;
+        EXPECT_LE(m.v.dwTotalSamples, ref.v.dwTotalSamples + 1152) << count;
+        ReadSession s(&m.v);
+        EXPECT_NE(nullptr, s.read(m.v.dwTotalSamples - 1000, 1000)) << count;
+    }
+}
+
 double rms(const int16_t* p, size_t n) {
     double sq = 0;
     for (size_t i = 0; i < n; ++i)
