@@ -150,15 +150,20 @@ def main():
     ap.add_argument('--count', type=int, default=5000)
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--timeout', type=float, default=20.0, help='seconds per file')
+    ap.add_argument('--files', help='probe the files of this folder instead (a found/ folder again, say)')
     args = ap.parse_args()
     exe = os.path.join(args.build, 'bin', 'media_probe.exe')
     work = os.path.join(args.build, 'media-fuzz')
     cases = os.path.join(work, 'cases')
     shutil.rmtree(cases, ignore_errors=True)
     os.makedirs(cases)
-    seeds = make_seeds(os.path.join(work, 'seeds'))
+    seeds = [] if args.files else make_seeds(os.path.join(work, 'seeds'))
     rng = random.Random(args.seed)
     files = []
+    if args.files:
+        files = [os.path.join(args.files, n) for n in sorted(os.listdir(args.files))
+                 if os.path.isfile(os.path.join(args.files, n)) and not n.endswith(('.tsv', '.md'))]
+        args.count = 0
     for i in range(args.count):
         seed = rng.choice(seeds)
         path = os.path.join(cases, '%06d_%s' % (i, os.path.basename(seed)))
