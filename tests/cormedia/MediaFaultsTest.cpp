@@ -375,6 +375,38 @@ TEST(CutMp3, GivesFfmpegsSampleCount) {
     }
 }
 
+// A damaged frame count in the Info frame neither lengthens nor cuts the
+// audio: the frames are walked and all of them delivered.
+TEST(DamagedMp3, AWrongFrameCountInTheInfoFrameIsNotBelieved) {
+    if (!haveTool(kFfmpeg)) GTEST_SKIP() << "ffmpeg missing";
+    const std::string good = tempPath("infocount_src.mp3");
+    ASSERT_EQ(
+        0, runUnix(ffmpeg("-f lavfi -i anoisesrc=d=2:a=0.3:r=44100 -c:a libmp3lame -q:a 4 -id3v2_version 0 " +
+                          unixPath(good)))
+               .exitCode);
+    const Bytes bytes = readFileBytes(good);
+    size_t xing = 0;
+    for (size_t i = 0; i + 4 < 200 && !xing; ++i)
+        if (!std::memcmp(&bytes[i], "Xing", 4) || !std::memcmp(&bytes[i], "Info", 4)) xing = i;
+    ASSERT_NE(0u, xing);
+    ASSERT_TRUE(bytes[xing + 7] & 1) << "the Info frame carries a frame count";
+    MediaRecord ref(good);
+    ASSERT_EQ(1, ref.result);
+    for (uint32_t count : {0xFFFFFFFFu, 3u, 1000000u}) {
+        Bytes b = bytes;
+        for (int k = 0; k < 4; ++k)
+            b[xing + 8 + k] = uint8_t(count >> (24 - 8 * k)); // big-endian
+        const std::string path = tempPath("infocount_" + std::to_string(count) + ".mp3");
+        ASSERT_TRUE(writeFile(path, b));
+        MediaRecord m(path);
+        ASSERT_EQ(1, m.result) << count;
+        EXPECT_GE(m.v.dwTotalSamples, ref.v.dwTotalSamples) << count;
+        EXPECT_LE(m.v.dwTotalSamples, ref.v.dwTotalSamples + 1152) << count;
+        ReadSession s(&m.v);
+        EXPECT_NE(nullptr, s.read(m.v.dwTotalSamples - 1000, 1000)) << count;
+    }
+}
+
 double rms(const int16_t* p, size_t n) {
     double sq = 0;
     for (size_t i = 0; i < n; ++i)
@@ -382,21 +414,31 @@ double rms(const int16_t* p, size_t n) {
     return n ? std::sqrt(sq / n) : 0;
 }
 
-// One damaged header (free-format bitrate index 0) is skipped like any junk
-// between frames: the rest of the stream still sounds.
+// Where frame `n` of an MPEG-2 Layer-3 stream starts (the stream from 0).
+size_t mpeg2Frame(const Bytes& b, int n) {
+    static const int kbps[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static const int rates[3] = {22050, 24000, 16000};
+    size_t at = 0;
+    for (int i = 0; i < n && at + 4 <= b.size(); ++i)
+        at += 72000 * kbps[b[at + 2] >> 4] / rates[(b[at + 2] >> 2) & 3] + ((b[at + 2] >> 1) & 1);
+    return at;
+}
+
+// One damaged header (free-format bitrate index 0) in a VBR stream is
+// skipped like any junk between frames: the rest of the stream still sounds.
 TEST(DamagedMp3, AFreeFormatHeaderDoesNotSilenceTheRest) {
     if (!haveTool(kFfmpeg)) GTEST_SKIP() << "ffmpeg missing";
     const std::string good = tempPath("freeformat_src.mp3"), bad = tempPath("freeformat.mp3");
     ASSERT_EQ(0,
-              runUnix(ffmpeg("-f lavfi -i sine=frequency=440:sample_rate=22050 -t 3 -c:a libmp3lame -b:a 32k "
-                             "-write_xing 0 -id3v2_version 0 " +
+              runUnix(ffmpeg("-f lavfi -i sine=frequency=440:sample_rate=22050 -t 3 -c:a libmp3lame -q:a 6 "
+                             "-id3v2_version 0 " +
                              unixPath(good)))
                   .exitCode);
     Bytes bytes = readFileBytes(good);
-    size_t at = bytes.size() / 4;
-    while (at + 1 < bytes.size() && !(bytes[at] == 0xFF && (bytes[at + 1] & 0xE0) == 0xE0))
-        ++at;
-    ASSERT_LT(at + 2, bytes.size());
+    const size_t at = mpeg2Frame(bytes, 13);
+    ASSERT_LT(at + 4, bytes.size());
+    ASSERT_EQ(0xFF, bytes[at]);
+    ASSERT_EQ(0xF3, bytes[at + 1]) << "an MPEG-2 Layer-3 frame";
     bytes[at + 2] &= 0x0F; // bitrate index 0: free format
     ASSERT_TRUE(writeFile(bad, bytes));
     MediaRecord m(bad), ref(good);

@@ -1,6 +1,7 @@
 #include "AviChunks.h"
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace cormedia {
 namespace {
@@ -10,6 +11,35 @@ constexpr size_t kMaxChunks = 4u << 20;
 constexpr size_t kMaxStreams = 100; // chunk ids number streams with two digits
 constexpr uint32_t kMaxFormat = 65536;
 constexpr unsigned kMaxSegments = 4096; // RIFF 'AVIX' extensions of a large file
+
+// Chunk headers come from a 64 KB window: a file without its index is
+// walked chunk by chunk, mostly within one read.
+class Buffered : public ByteSource {
+public:
+    explicit Buffered(ByteSource& s) : m_src(s) {}
+    uint64_t size() const override { return m_src.size(); }
+    bool read(uint64_t at, void* out, size_t n) override {
+        if (n > sizeof m_buf) return m_src.read(at, out, n);
+        if (at < m_base || at - m_base > m_len || n > m_len - (at - m_base)) {
+            const uint64_t total = m_src.size();
+            if (at > total || n > total - at) return false;
+            m_base = at;
+            m_len = static_cast<size_t>(std::min<uint64_t>(total - at, sizeof m_buf));
+            if (!m_src.read(m_base, m_buf, m_len)) {
+                m_len = 0;
+                return false;
+            }
+        }
+        if (n) std::memcpy(out, m_buf + (at - m_base), n);
+        return true;
+    }
+
+private:
+    ByteSource& m_src;
+    uint8_t m_buf[65536];
+    uint64_t m_base = 0;
+    size_t m_len = 0;
+};
 
 struct Range {
     uint64_t begin, end;
@@ -161,8 +191,10 @@ uint64_t AviLayout::audioBytes() const {
     return n;
 }
 
-AviError AviChunks::parse(ByteSource& src, AviLayout& out) {
+AviError AviChunks::parse(ByteSource& file, AviLayout& out) {
     out = AviLayout();
+    auto window = std::make_unique<Buffered>(file);
+    ByteSource& src = *window;
     uint8_t h[12];
     if (src.size() < 12 || !src.read(0, h, 12) || !id(h, "RIFF") || !id(h + 8, "AVI "))
         return AviError::NotAvi;

@@ -149,16 +149,17 @@ bool describeMpegAudio(ByteSource& src, MediaDescription& d, bool walk) {
     d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded, &d.preparedCodec);
     // A Layer-3 decoder runs 529 samples late; with a LAME tag the
     // encoder's delay is dropped as well, and its padding only from a
-    // stream that still ends where the tag says (a cut file keeps every
-    // frame it has): the lengths ffmpeg gives.
+    // stream that holds the frames its Info frame states (a cut file keeps
+    // every frame it has, a cut last one too): the lengths ffmpeg gives.
     const uint64_t spf = info.first.samples;
     const uint32_t decoderDelay = info.first.layer == 3 ? 529 : 0;
     uint64_t end = info.codedSamples();
     uint64_t skip = decoderDelay;
     if (info.lameTag) {
         skip += info.encoderDelay;
+        // Padding the decoder's delay covers is not trimmed (ffmpeg's rule).
         const uint64_t tagged = uint64_t(info.infoFrames) * spf + decoderDelay;
-        if (info.infoFrames && tagged > info.encoderPadding)
+        if (info.infoFrames == info.frames && tagged > info.encoderPadding)
             end = std::min<uint64_t>(end, tagged - info.encoderPadding);
     }
     d.mpegSkipStart = static_cast<uint32_t>(skip);

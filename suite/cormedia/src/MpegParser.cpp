@@ -91,6 +91,24 @@ void readInfoFrame(Window& w, uint64_t at, const MpegHeader& h, MpegInfo& out) {
     out.encoderPadding = ((uint32_t(l[22]) & 0x0F) << 8) | l[23];
 }
 
+// The size of a frame of `h`'s stream at bitrate index `index` (1..14),
+// without padding.
+unsigned frameBytesAt(const MpegHeader& h, unsigned index) {
+    const unsigned base = h.rate << (h.version == 10 ? 0 : h.version == 20 ? 1 : 2);
+    const unsigned sri = base == 44100 ? 0 : base == 48000 ? 1 : 2;
+    const uint8_t bytes[4] = {0xFF,
+                              static_cast<uint8_t>(0xE1 |
+                                                   ((h.version == 10   ? 3
+                                                     : h.version == 20 ? 2
+                                                                       : 0)
+                                                    << 3) |
+                                                   ((4 - h.layer) << 1)),
+                              static_cast<uint8_t>((index << 4) | (sri << 2)),
+                              static_cast<uint8_t>(h.channels == 1 ? 0xC0 : 0)};
+    MpegHeader f;
+    return MpegHeader::parse(bytes, f) ? f.frameBytes : 0;
+}
+
 } // namespace
 
 bool MpegHeader::parse(const uint8_t h[4], MpegHeader& out) {
@@ -153,7 +171,11 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
         const uint64_t stated = out.audioOffset - first.frameBytes + out.infoBytes;
         uint8_t tag[3];
         const bool id3v1 = size >= 128 && w.get(size - 128, tag, 3) && std::memcmp(tag, "TAG", 3) == 0;
-        if (stated == size || (id3v1 && stated == size - 128)) {
+        // The stated frames must fit the stated bytes at some bitrate of the stream.
+        const uint64_t bytes = stated - out.audioOffset, frames = out.infoFrames;
+        const unsigned small = frameBytesAt(first, 1), large = frameBytesAt(first, 14) + 4;
+        const bool fits = small && frames * small <= bytes && bytes <= frames * large;
+        if (fits && (stated == size || (id3v1 && stated == size - 128))) {
             out.walked = false;
             out.frames = out.infoFrames;
             out.audioBytes = stated - out.audioOffset;

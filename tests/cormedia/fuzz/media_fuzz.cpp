@@ -1,5 +1,6 @@
 // libFuzzer target for the platform-free parsers: RIFF/WAVE, MPEG audio
-// frames, AVI chunk lists and the PCM converter fed by what was accepted.
+// frames (walked and taken from an Info frame), the AVI structure and its
+// audio chunks, and the PCM converter fed by what was accepted.
 #include "AviChunks.h"
 #include "MpegParser.h"
 #include "PcmConverter.h"
@@ -31,17 +32,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    MpegInfo mpeg;
-    if (MpegParser::parse(src, mpeg)) {
+    for (bool walk : {true, false}) {
+        MpegInfo mpeg;
+        if (!MpegParser::parse(src, mpeg, walk)) continue;
         if (mpeg.audioOffset > size || mpeg.audioBytes > size - mpeg.audioOffset) __builtin_trap();
+        uint64_t joined = 0;
+        for (const ByteRun& r : mpeg.runs) {
+            if (r.offset > size || r.size > size - r.offset) __builtin_trap();
+            joined += r.size;
+        }
+        if (walk && joined != mpeg.audioBytes) __builtin_trap();
+        for (uint64_t f : mpeg.frameOffsets)
+            if (f >= joined) __builtin_trap();
     }
-    std::vector<AviChunk> chunks;
-    if (AviChunks::audioChunks(src, chunks)) {
-        for (const AviChunk& c : chunks)
-            if (c.offset > size || c.size > size - c.offset) __builtin_trap();
-        ChunkedByteSource joined(src, chunks);
+    AviLayout avi;
+    if (AviChunks::parse(src, avi) == AviError::None) {
+        if (avi.streams.size() > 100 || (avi.audio >= 0 && size_t(avi.audio) >= avi.streams.size()))
+            __builtin_trap();
+        for (const AviChunk& c : avi.audioChunks)
+            if (c.offset > size || c.size > size - c.offset || c.size == 0) __builtin_trap();
+        ChunkedByteSource joined(src, avi.audioChunks);
         MpegInfo inAvi;
         MpegParser::parse(joined, inAvi);
+        for (const ByteRun& r : inAvi.runs)
+            if (r.offset > joined.size() || r.size > joined.size() - r.offset) __builtin_trap();
     }
     return 0;
 }

@@ -131,9 +131,30 @@ int dump(const char* path, const char* out) {
     return 0;
 }
 
+// How long file information takes, opened `times` times.
+int timeInfo(const char* path, int times) {
+    LARGE_INTEGER f, a, b;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&a);
+    int result = 0;
+    for (int i = 0; i < times; ++i) {
+        VIDDATA v = {};
+        v.dwSize = sizeof v;
+        lstrcpynA(v.szPath, path, sizeof v.szPath);
+        result = corMediaGetFileInfo(&v);
+        corMediaFreeFileInfo(&v);
+    }
+    QueryPerformanceCounter(&b);
+    std::printf("result %d, %.3f ms per open\n", result,
+                1000.0 * double(b.QuadPart - a.QuadPart) / f.QuadPart / times);
+    return 0;
+}
+
 // media_probe.exe <list file> <first index>: the list holds one Windows path a line.
 // media_probe.exe --dump <media file> <raw file>
+// media_probe.exe --time-info <media file> <times>
 int main(int argc, char** argv) {
+    if (argc == 4 && !std::strcmp(argv[1], "--time-info")) return timeInfo(argv[2], std::atoi(argv[3]));
     if (argc == 4 && !std::strcmp(argv[1], "--dump")) return dump(argv[2], argv[3]);
     if (argc < 3) {
         std::fprintf(stderr, "usage: media_probe <list> <first index>\n");

@@ -8,7 +8,7 @@ after it. Run through scripts/fuzz-media, which sets up the Wine prefix.
 
 Prints the figures (files, crashes, hangs, over-reported lengths) and copies
 each finding into <work>/found with a table found.tsv."""
-import argparse, os, queue, random, shutil, signal, struct, subprocess, sys, threading, time
+import argparse, os, queue, random, re, shutil, signal, struct, subprocess, sys, threading, time
 
 SEEDS = [
     # name, command (ffmpeg/sox arguments after the tool); $OUT is the seed file
@@ -150,15 +150,20 @@ def main():
     ap.add_argument('--count', type=int, default=5000)
     ap.add_argument('--seed', type=int, default=1)
     ap.add_argument('--timeout', type=float, default=20.0, help='seconds per file')
+    ap.add_argument('--files', help='probe the files of this folder instead (a found/ folder again, say)')
     args = ap.parse_args()
     exe = os.path.join(args.build, 'bin', 'media_probe.exe')
     work = os.path.join(args.build, 'media-fuzz')
     cases = os.path.join(work, 'cases')
     shutil.rmtree(cases, ignore_errors=True)
     os.makedirs(cases)
-    seeds = make_seeds(os.path.join(work, 'seeds'))
+    seeds = [] if args.files else make_seeds(os.path.join(work, 'seeds'))
     rng = random.Random(args.seed)
     files = []
+    if args.files:
+        files = [os.path.join(args.files, n) for n in sorted(os.listdir(args.files))
+                 if os.path.isfile(os.path.join(args.files, n)) and not n.endswith(('.tsv', '.md'))]
+        args.count = 0
     for i in range(args.count):
         seed = rng.choice(seeds)
         path = os.path.join(cases, '%06d_%s' % (i, os.path.basename(seed)))
@@ -193,7 +198,11 @@ def main():
                 recorded = True
                 probe.kill()
                 break
-            parts = line.split()
+            # A codec's messages on stderr may share a line with the probe's.
+            found = re.search(r'(BEGIN|END|CRASH|DONE)\b.*', line)
+            parts = found.group(0).split() if found else []
+            if 'Assertion failed' in line or 'abnormal program termination' in line:
+                parts = ['ABORT']
             if not parts:
                 continue
             if parts[0] == 'BEGIN':
@@ -207,7 +216,7 @@ def main():
                     findings.append((last_end, 'over-reported', 'result %s, %s frames' % (parts[2], parts[3])))
                 current = None
                 deadline = time.time() + 60
-            elif 'Assertion failed' in line or 'abnormal program termination' in line:
+            elif parts[0] == 'ABORT':
                 # An abort inside a system DLL: it may wait on a message box, so end it here.
                 findings.append((current if current is not None else start, 'crash', line[:120]))
                 recorded = True
@@ -238,8 +247,9 @@ def main():
             t.write('%s\t%s\t%s\n' % (name, what, detail))
     crashes = sum(1 for f in findings if f[1] == 'crash')
     hangs = sum(1 for f in findings if f[1] == 'hang')
-    print('media fuzz: %d files (%d mutated, %d seeds), %d probed, %d crashes, %d hangs, %d over-reported, '
-          '%.0f s' % (len(files), args.count, len(seeds), done, crashes, hangs, over, time.time() - begun))
+    print('media fuzz: %d files (%d mutated, %d seeds), %d probed to the end, %d crashes, %d hangs, '
+          '%d over-reported, %.0f s' % (len(files), args.count, len(seeds), done, crashes, hangs, over,
+                                        time.time() - begun))
     for index, what, detail in findings[:40]:
         print('  %s: %s %s' % (os.path.basename(files[index]), what, detail))
     return 1 if crashes or hangs or over else 0
