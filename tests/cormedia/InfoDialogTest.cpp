@@ -199,6 +199,32 @@ TEST(InfoDialog, VideoFilesShowTheirFrameSize) {
     EXPECT_EQ(0u, count(texts, "video codec")) << "no label repeated in its value";
 }
 
+TEST(InfoDialog, Mp3FilesNameTheirCodecOnce) {
+    if (!haveTool("/usr/bin/ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    const std::string wav =
+        makeWav(tempPath("info_box_src.wav"), 2, 44100, 16, 44100 * 2, sine(440, 44100, 16));
+    const std::string mp3 = tempPath("info_box.mp3");
+    ASSERT_EQ(0, runUnix("/usr/bin/ffmpeg -nostdin -y -loglevel error -i " + unixPath(wav) +
+                         " -c:a libmp3lame -b:a 160k " + unixPath(mp3))
+                     .exitCode);
+    MediaRecord m(mp3);
+    ASSERT_GT(m.result, 0);
+    std::vector<std::string> texts;
+    Fit f;
+    ModalDriver driver("#32770", [&](HWND dlg) {
+        texts = staticTexts(dlg);
+        f = fit(dlg);
+        saveWindowPng(dlg, "info_dialog_mp3.png");
+        pressButton(dlg, IDOK);
+    });
+    EXPECT_EQ(IDOK, corMediaShowFileInfo(nullptr, &m.v));
+    EXPECT_EQ(1u, count(texts, "MPEG audio"));
+    EXPECT_EQ(1u, count(texts, "Layer-3, 160 kbit/s"));
+    EXPECT_TRUE(contains(texts, "16 (decoded)"));
+    EXPECT_TRUE(contains(texts, "0:00:02.000"));
+    EXPECT_TRUE(f.allFit);
+}
+
 TEST(InfoDialog, WithoutFileInformationNothingIsShown) {
     VIDDATA zero = {};
     EXPECT_EQ(-1, corMediaShowFileInfo(nullptr, &zero));
