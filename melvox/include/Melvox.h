@@ -2,3 +2,4 @@
 #pragma once
 #include "MelvoxModule.h"
 #include "CuAudioFile.h"
+#include "CuVoiceTestDlg.h"

@@ -1,0 +1,1 @@
+"""One module per control family; each lists its files in ART."""
