@@ -229,8 +229,8 @@ void CuAudSlider::OnLButtonUp(UINT, CPoint) {
 }
 
 void CuAudSlider::OnCancelMode() {
+    fnRelease(); // before the default handling, which drops the capture
     Default();
-    fnRelease();
 }
 
 void CuAudSlider::fnRelease() {
