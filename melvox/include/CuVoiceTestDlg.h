@@ -77,6 +77,7 @@ private:
     void fnSetupVolume();
 
     HBITMAP m_hPictures[2]; // given to statics 29025 and 29026; freed with the dialog
+    bool m_bCloseIssued;    // waveInClose was called
 };
 
 #ifdef __cplusplus

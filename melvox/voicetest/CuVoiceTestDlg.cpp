@@ -61,7 +61,7 @@ CuVoiceTestDlg::CuVoiceTestDlg(CWnd* pParent) : CuVoiceTestDlg(pParent, fnSystem
 CuVoiceTestDlg::CuVoiceTestDlg(CWnd* pParent, const MIXERAPI& mixerApi)
     : CDialog(), m_mixer(mixerApi), m_rcMeter{0, 0, 0, 0}, m_nLevelRight(0), m_nLevelLeft(0), m_wfx{},
       m_waveHdr{}, m_hWaveIn(nullptr), m_monitorBuf{}, m_bClosing(0), m_bOKPressed(0), m_bImagesFromFiles(0),
-      m_hPictures{nullptr, nullptr} {
+      m_hPictures{nullptr, nullptr}, m_bCloseIssued(false) {
     m_pParentWnd = pParent;
 }
 
@@ -196,6 +196,7 @@ LRESULT CuVoiceTestDlg::OnWaveData(WPARAM wParam, LPARAM lParam) {
     if (!m_hWaveIn || reinterpret_cast<HWAVEIN>(wParam) != m_hWaveIn ||
         reinterpret_cast<WAVEHDR*>(lParam) != &m_waveHdr)
         return 1;
+    if (m_bCloseIssued) return 1; // the buffer came back after the close began
     if (m_bClosing) {
         fnCloseMonitor();
         return 1;
@@ -218,6 +219,8 @@ LRESULT CuVoiceTestDlg::OnWaveClose(WPARAM wParam, LPARAM) {
 // The header is given back while the device is still open (afterwards its
 // handle no longer exists); MM_WIM_CLOSE then ends the dialog.
 void CuVoiceTestDlg::fnCloseMonitor() {
+    if (m_bCloseIssued) return;
+    m_bCloseIssued = true;
     ::waveInUnprepareHeader(m_hWaveIn, &m_waveHdr, sizeof m_waveHdr);
     if (::waveInClose(m_hWaveIn) != MMSYSERR_NOERROR) {
         // Nothing will come: end here rather than leave the user stuck.
@@ -239,9 +242,10 @@ void CuVoiceTestDlg::fnBeginClosing() {
         return;
     }
     // The reset hands the buffer back and OnWaveData closes the device. A
-    // device that lost its sound server refuses the reset and returns nothing:
-    // close it straight away.
-    if (::waveInReset(m_hWaveIn) != MMSYSERR_NOERROR) fnCloseMonitor();
+    // device that lost its sound server refuses the reset, and Wine's
+    // multichannel capture marks the buffer done without ever sending it:
+    // then nothing is coming, and the device is closed straight away.
+    if (::waveInReset(m_hWaveIn) != MMSYSERR_NOERROR || !(m_waveHdr.dwFlags & WHDR_INQUEUE)) fnCloseMonitor();
 }
 
 void CuVoiceTestDlg::OnOK() {
