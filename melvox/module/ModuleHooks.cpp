@@ -1,8 +1,13 @@
-// Until the controls exist these steps have nothing to do. The time-code
+// Start-up and shut-down steps of the skinned controls. The time-code
 // control registers "TimeCodeControl" here; the drawing helpers create and
 // free the shared paint buffer here.
 #include "ModuleHooks.h"
+#include "DrawHelpers.h"
 
 void fnModuleRegisterWindowClasses() {}
-void fnModuleCreateDrawingObjects() {}
-void fnModuleFreeDrawingObjects() {}
+void fnModuleCreateDrawingObjects() {
+    ufnInitPaintBuffer();
+}
+void fnModuleFreeDrawingObjects() {
+    ufnFreePaintBuffer();
+}

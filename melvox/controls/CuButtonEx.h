@@ -1,0 +1,78 @@
+// The module's skinned push button. It takes over a button of a dialog
+// template and paints it from a PNG strip of four state cells stacked
+// vertically (normal, pressed or checked, disabled, hover), optionally over
+// a system button frame, with text in the shared font and a one-pixel
+// shadow. Text buttons without an image get the default skin in nine parts.
+#pragma once
+#include "CButton.h"
+#include "MelvoxExport.h"
+
+class IuImage;
+
+class MELVOX_API CuButtonEx : public CButton {
+    DECLARE_DYNAMIC(CuButtonEx)
+    DECLARE_MESSAGE_MAP()
+public:
+    // Cells of the state strip.
+    enum { STATE_NORMAL = 0, STATE_PRESSED = 1, STATE_DISABLED = 2, STATE_HOVER = 3 };
+
+    CuButtonEx();
+    // Destroys the window if it still exists, then the images.
+    ~CuButtonEx() override;
+
+    // Enter on a focused button with text clicks it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Once after the control is bound; a check box becomes an auto check box.
+    virtual BOOL fnInitButton(BOOL bCheckBox);
+    virtual BOOL fnDrawButton(HDC hDC);
+
+    // The strip: (x, y) of its first cell and one cell's size in the file;
+    // the path is relative to the module image folder unless absolute (a
+    // drive letter or \\). A null mask keeps the previous one.
+    BOOL fnSetImage(LPCSTR lpszImage, LPCSTR lpszMask, int x, int y, int cx, int cy, BOOL bFrame,
+                    BOOL bStretch);
+    // The strip again at another x of the same file (below the module image folder).
+    BOOL fnSetImageX(int x);
+    BOOL fnLoadDefaultImage();
+    BOOL fnReleaseButton();
+    void fnRedraw();
+
+    // The cell the button shows now.
+    int fnGetStateIndex() const;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    afx_msg void OnEnable(BOOL bEnable);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+    afx_msg LRESULT OnMouseHover(WPARAM, LPARAM);
+
+private:
+    BOOL fnCreateImage();
+    BOOL fnIsChecked() const;
+
+    BOOL m_bInitialised;
+    BOOL m_bHover;
+    BOOL m_bPressed;
+    IuImage* m_pImage;
+    BOOL m_bFrame;
+    BOOL m_bStretch;
+    char m_szImage[260];
+    char m_szMask[260];
+    int m_nCellX, m_nCellY, m_nCellWidth, m_nCellHeight;
+    COLORREF m_layoutColors[5];
+    COLORREF m_crDisabledText, m_crDisabledShadow;
+    TRACKMOUSEEVENT m_track;
+    int m_nHoverDx, m_nHoverDy;
+    int m_nDisabledDx, m_nDisabledDy;
+};
