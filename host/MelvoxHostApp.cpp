@@ -1,5 +1,6 @@
 #include "MelvoxHostApp.h"
 #include "AutoAnswer.h"
+#include "RecordCommand.h"
 #include "Melvox.h"
 #include "MelvoxRC.h"
 #include "corcomm.h"
@@ -51,6 +52,12 @@ void fnLine(const char* format, ...) {
 CMelvoxHostApp::CMelvoxHostApp() : CWinApp("Melvox Host") {}
 
 BOOL CMelvoxHostApp::InitInstance() {
+    if (__argc >= 2 && std::strcmp(__argv[1], "record") == 0) {
+        CRecordCommand command;
+        m_exitCode = command.fnRun(std::vector<std::string>(__argv + 2, __argv + __argc));
+        command.DestroyWindow();
+        return FALSE;
+    }
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;
     fnLine("MelvoxHost: %s", m_auto ? "answering its own windows (--auto)" : "interactive");
     fnShowStartup();

@@ -1,6 +1,7 @@
 // The audio file: WAV writing through the multimedia file functions, reading
 // through the media library.
 #include "CuAudioFile.h"
+#include "WavSizeKeeper.h"
 #include "afxhandles.h"
 #include "corcomm.h"
 #include <climits>
@@ -17,6 +18,22 @@ constexpr int kFuncInitOutputFile = 0;
 constexpr int kFuncWriteData = 1;
 constexpr int kFormatChunkBytes = 16; // PCMWAVEFORMAT: the six fields, no extra size
 constexpr DWORD kMaxMediaPath = sizeof(VIDDATA::szPath) - 1;
+
+// Where the next write lands: mmio keeps it, so asking costs no system call
+// (mmioSeek(SEEK_CUR) goes to the file every time). -1 without a file.
+LONG filePosition(HMMIO hmmio) {
+    MMIOINFO info;
+    if (!hmmio || mmioGetInfo(hmmio, &info, 0) != MMSYSERR_NOERROR) return -1;
+    return info.pchBuffer ? info.lBufOffset + static_cast<LONG>(info.pchNext - info.pchBuffer)
+                          : info.lDiskOffset;
+}
+
+// The multimedia file functions address the file with a LONG: past LONG_MAX
+// they can no longer seek back to fix up the sizes, and the file would end
+// up with a wrong RIFF size. The file stays below that, pad byte included.
+bool fitsBelowLimit(LONG start, unsigned long cbData) {
+    return start >= 0 && cbData <= static_cast<unsigned long>(LONG_MAX - start - 1);
+}
 
 // KSDATAFORMAT_SUBTYPE_PCM, spelled out so no GUID library needs linking.
 constexpr GUID kSubtypePcm = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
@@ -119,6 +136,7 @@ int CuAudioFile::fnOpenForReading() {
 int CuAudioFile::fnClose() {
     if (m_bReadMode && m_bOpened) corMediaFreeFileInfo(&m_vidData);
     if (!m_bReadMode && m_hmmio) {
+        WavSizeKeeper::detach(m_hmmio);
         // Ascending writes the data size and its pad byte, then the RIFF size.
         mmioAscend(m_hmmio, &m_ckData, 0);
         mmioAscend(m_hmmio, &m_ckRiff, 0);
@@ -135,12 +153,8 @@ int CuAudioFile::fnClose() {
 
 int CuAudioFile::fnWriteData(void* pData, unsigned long cbData) {
     bool written = false;
-    const LONG start = m_hmmio ? mmioSeek(m_hmmio, 0, SEEK_CUR) : -1;
-    // The multimedia file functions address the file with a LONG: past
-    // LONG_MAX they can no longer seek back to fix up the sizes, and the file
-    // would end up with a wrong RIFF size. The file stays below that, pad
-    // byte included.
-    if (start >= 0 && cbData <= static_cast<unsigned long>(LONG_MAX - start - 1)) {
+    const LONG start = m_bReadMode ? -1 : filePosition(m_hmmio);
+    if (fitsBelowLimit(start, cbData)) {
         written = mmioWrite(m_hmmio, static_cast<const char*>(pData), static_cast<LONG>(cbData)) ==
                   static_cast<LONG>(cbData);
         // A part of a block would shift every later sample frame: the next
@@ -151,7 +165,12 @@ int CuAudioFile::fnWriteData(void* pData, unsigned long cbData) {
         corSetDllErrInfo(nullptr, kErrFileWrite, kSeverityError, kModuleAudioFile, kFuncWriteData, 1);
         return 0;
     }
+    WavSizeKeeper::update(m_hmmio, start + static_cast<LONG>(cbData));
     return 1;
+}
+
+int CuAudioFile::fnCanAppend(unsigned long cbData) {
+    return !m_bReadMode && fitsBelowLimit(filePosition(m_hmmio), cbData);
 }
 
 int CuAudioFile::fnReadAudioBegin(void** phRead, WAVEFORMATEXTENSIBLE* pWant, WAVEFORMATEXTENSIBLE* pResult,
@@ -246,6 +265,7 @@ VIDDATA* CuAudioFile::fnGetVidData() {
 
 int CuAudioFile::fnInitOutputFile() {
     if (m_hmmio) {
+        WavSizeKeeper::detach(m_hmmio);
         mmioClose(m_hmmio, 0);
         m_hmmio = nullptr;
     }
@@ -257,6 +277,7 @@ int CuAudioFile::fnInitOutputFile() {
         return 0;
     }
     m_hmmio = file.release();
+    WavSizeKeeper::attach(m_hmmio, m_ckRiff, m_ckData);
     return 1;
 }
 

@@ -29,8 +29,13 @@ public:
     // Always 1. Fixes up the WAV sizes (write mode) or frees the library's
     // record (read mode).
     int fnClose();
-    // Appends to the data chunk; 1 when every byte was written.
+    // Appends to the data chunk; 1 when every byte was written. The RIFF and
+    // data sizes on disk follow every write, so a file whose writer dies
+    // before fnClose is still complete up to the last write.
     int fnWriteData(void* pData, unsigned long cbData);
+    // 1 when a file open for writing can take cbData more bytes: a WAV file
+    // stays below 2 GB, what the multimedia file functions address.
+    int fnCanAppend(unsigned long cbData);
 
     // A decoding session. A file of more than two channels with a wanted
     // format is decoded into that format (or its own, bUseFileFormat), and

@@ -3,3 +3,5 @@
 #include "MelvoxModule.h"
 #include "CuAudioFile.h"
 #include "CuVoiceTestDlg.h"
+#include "CuMCIAudioRecorder.h"
+#include "VoiceRecording.h"

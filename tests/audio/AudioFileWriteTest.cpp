@@ -144,11 +144,12 @@ TEST_P(AudioFileWriteBytes, FileMatchesRiffLayout) {
     EXPECT_STREQ(file.fnGetFileName(), path.c_str());
     const Bytes samples = writeBlocks(file, c.writes);
 
-    // Until the file is closed both sizes stay 0.
+    // While the file is open the sizes on disk already count every write
+    // (without the pad byte, which is not there yet).
     Bytes open = readFileBytes(path);
     ASSERT_EQ(open.size(), 44 + samples.size());
-    EXPECT_EQ(le32At(open, 4), 0u);
-    EXPECT_EQ(le32At(open, 40), 0u);
+    EXPECT_EQ(le32At(open, 4), 36 + samples.size());
+    EXPECT_EQ(le32At(open, 40), samples.size());
 
     EXPECT_EQ(file.fnClose(), 1);
     EXPECT_EQ(file.fnIsOpened(), 0);

@@ -1,0 +1,54 @@
+// `MelvoxHost record OUT.wav [--seconds N] [--rate R] [--bits B] [--channels C]
+// [--timing] [--quiet]`: records a voice-over through Melvox's three recording exports
+// as a host does, with a live progress line fed by the position callback,
+// the recorder's notices as they arrive, and a summary of the WAV at the end.
+// Without --seconds it records until Enter or Ctrl+C.
+#pragma once
+#include "afxwin.h"
+#include "afxhandles.h"
+#include <string>
+#include <vector>
+
+class CRecordCommand : public CWnd {
+    DECLARE_MESSAGE_MAP()
+public:
+    CRecordCommand();
+    ~CRecordCommand() override;
+    // The arguments after "record"; the process's exit code.
+    int fnRun(const std::vector<std::string>& args);
+
+protected:
+    afx_msg LRESULT OnRecorderNotice(WPARAM wParam, LPARAM lParam);
+
+private:
+    struct Options {
+        std::string path;
+        double seconds = 0; // 0: until Enter or Ctrl+C
+        DWORD rate = 44100;
+        WORD bits = 16, channels = 2;
+        bool timing = false; // the position callback's intervals in the summary
+        bool quiet = false;  // no progress line (for measuring the recorder alone)
+    };
+    bool fnParse(const std::vector<std::string>& args, Options& options);
+    void fnOnPosition(unsigned long frames);
+    void fnShowProgress(bool force);
+    void fnUpdateLevel();
+    void fnSummary();
+    static void __cdecl fnPositionThunk(unsigned long frames);
+
+    Options m_options;
+    std::string m_fullPath;
+    // Fed by the callback and the notices.
+    unsigned long m_position = 0;
+    unsigned long m_lastMovedPosition = 0;
+    DWORD m_lastMovedTick = 0;
+    bool m_stalled = false;
+    int m_noticeCount[5] = {};
+    double m_levelDb = -120;
+    DWORD m_levelDataSize = 0;
+    DWORD m_levelBuffer = 0;
+    afx::unique_hfile m_reader; // the WAV being written, read for the level
+    DWORD m_lastProgressTick = 0;
+    std::vector<double> m_callbackTimes; // seconds, from QueryPerformanceCounter
+    static CRecordCommand* s_active;
+};
