@@ -195,7 +195,8 @@ void fnFirstPaint(int runs) {
     }
     std::printf("firstpaint_runs %u\n", static_cast<unsigned>(times.size()));
     std::printf("firstpaint_median_ms %.3f\n", fnMedian(times));
-    std::printf("firstpaint_max_ms %.3f\n", times.empty() ? -1 : *std::max_element(times.begin(), times.end()));
+    std::printf("firstpaint_max_ms %.3f\n",
+                times.empty() ? -1 : *std::max_element(times.begin(), times.end()));
 }
 } // namespace
 

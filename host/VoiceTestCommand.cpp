@@ -34,8 +34,9 @@ BOOL CALLBACK fnFindVoiceTest(HWND wnd, LPARAM lp) {
 void fnReadMeter(const CuVoiceTestDlg& dialog, int* left, int* right) {
     *left = *right = 0;
     const bool mono = dialog.m_wfx.nChannels == 1;
-    afx::unique_hbitmap bitmap(LoadBitmapA(
-        ufnGetResourceModule(), MAKEINTRESOURCEA(mono ? IDB_VOICETEST_METER_MONO : IDB_VOICETEST_METER_STEREO)));
+    afx::unique_hbitmap bitmap(
+        LoadBitmapA(ufnGetResourceModule(),
+                    MAKEINTRESOURCEA(mono ? IDB_VOICETEST_METER_MONO : IDB_VOICETEST_METER_STEREO)));
     if (!bitmap) return;
     afx::unique_hdc source(CreateCompatibleDC(nullptr));
     afx::select_object_guard selected(source.get(), bitmap.get());
@@ -59,7 +60,8 @@ bool fnSavePng(HWND wnd, const std::string& path) {
     RECT rc;
     GetWindowRect(wnd, &rc);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     afx::unique_hdc_window screen(wnd, GetWindowDC(wnd));
     afx::unique_hdc memory(CreateCompatibleDC(screen.get()));
     afx::unique_hbitmap shot(CreateCompatibleBitmap(screen.get(), w, h));
@@ -127,8 +129,9 @@ void CVoiceTestAnswer::fnTick() {
     if (!dialog || !IsWindow(m_dialog)) return;
     char caption[260] = {};
     GetWindowTextA(m_dialog, caption, sizeof caption);
-    fnLine("  window:  \"%s\", listening in %lu Hz, %u bit, %u channel%s", caption, dialog->m_wfx.nSamplesPerSec,
-           dialog->m_wfx.wBitsPerSample, dialog->m_wfx.nChannels, dialog->m_wfx.nChannels == 1 ? "" : "s");
+    fnLine("  window:  \"%s\", listening in %lu Hz, %u bit, %u channel%s", caption,
+           dialog->m_wfx.nSamplesPerSec, dialog->m_wfx.wBitsPerSample, dialog->m_wfx.nChannels,
+           dialog->m_wfx.nChannels == 1 ? "" : "s");
     int left = 0, right = 0;
     fnReadMeter(*dialog, &left, &right);
     if (dialog->m_wfx.nChannels == 1)
@@ -138,9 +141,10 @@ void CVoiceTestAnswer::fnTick() {
     const bool slider = dialog->m_slider.GetSafeHwnd() != nullptr;
     fnLine("  microphone volume: %s", slider ? "slider on the system mixer" : "no mixer control (no slider)");
     if (slider)
-        fnLine("    mixer volume %lu of %lu..%lu", dialog->m_mixer.fnGetVolume(), dialog->m_mixer.fnGetMinVolume(),
-               dialog->m_mixer.fnGetMaxVolume());
-    if (!m_png.empty()) fnLine("  picture: %s %s", m_png.c_str(), fnSavePng(m_dialog, m_png) ? "saved" : "NOT saved");
+        fnLine("    mixer volume %lu of %lu..%lu", dialog->m_mixer.fnGetVolume(),
+               dialog->m_mixer.fnGetMinVolume(), dialog->m_mixer.fnGetMaxVolume());
+    if (!m_png.empty())
+        fnLine("  picture: %s %s", m_png.c_str(), fnSavePng(m_dialog, m_png) ? "saved" : "NOT saved");
     fnLine("  pressing OK");
     m_answered = true;
     SendMessageA(GetDlgItem(m_dialog, IDOK), BM_CLICK, 0, 0);
@@ -171,14 +175,15 @@ int fnRunVoiceTestCommand(const std::vector<std::string>& args) {
         } else if (a == "--png" && hasValue) {
             png = args[++i];
         } else {
-            fnLine("usage: MelvoxHost voicetest [--mono] [--rate 44100] [--bits 16] [--files] [--auto] [--png FILE]");
+            fnLine("usage: MelvoxHost voicetest [--mono] [--rate 44100] [--bits 16] [--files] [--auto] "
+                   "[--png FILE]");
             return 2;
         }
     }
     wfx.nBlockAlign = static_cast<WORD>(wfx.nChannels * ((wfx.wBitsPerSample + 7) / 8));
     wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
-    fnLine("voice test (ulShowVoiceTestDlg): PCM %lu Hz, %u bit, %s, meter pictures from %s", wfx.nSamplesPerSec,
-           wfx.wBitsPerSample, wfx.nChannels == 1 ? "mono" : "stereo",
+    fnLine("voice test (ulShowVoiceTestDlg): PCM %lu Hz, %u bit, %s, meter pictures from %s",
+           wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nChannels == 1 ? "mono" : "stereo",
            fromFiles ? "Bitmap\\DAZ\\ beside the host" : "the resource module");
     corResetDllErrInfo();
     int result;

@@ -11,8 +11,8 @@ class CuVoiceTestDlg;
 // filled from winmm.dll; another table stands for a different sound card.
 struct MIXERAPI {
     UINT(WINAPI* pfnGetNumDevs)();
-    MMRESULT(WINAPI* pfnOpen)(LPHMIXER phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
-                              DWORD fdwOpen);
+    MMRESULT(WINAPI* pfnOpen)
+    (LPHMIXER phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen);
     MMRESULT(WINAPI* pfnClose)(HMIXER hmx);
     MMRESULT(WINAPI* pfnGetDevCaps)(UINT_PTR uMxId, LPMIXERCAPSA pmxcaps, UINT cbmxcaps);
     MMRESULT(WINAPI* pfnGetLineInfo)(HMIXEROBJ hmxobj, LPMIXERLINEA pmxl, DWORD fdwInfo);

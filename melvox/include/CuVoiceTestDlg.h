@@ -7,7 +7,6 @@
 #include "CuMicMixer.h"
 #include "MelvoxExport.h"
 
-
 // The volume slider's notification message to the dialog.
 #define MVX_WM_MICVOLSLIDER (WM_USER + 201)
 

@@ -13,8 +13,14 @@ const char* const kThumb = "MELVOX_SLIDERBAR_N";
 const char* const kThumbPressed = "MELVOX_SLIDERBAR_F";
 // The suite's skins come as one set: a slider is created only when the
 // whole set is there, though it draws just its own five.
-const char* const kSkinSet[] = {kLeft,           kTrack,           kRight,          kThumb,
-                                "MELVOX_TRIM_L_N", "MELVOX_TRIM_R_N", "MELVOX_MARK_R", "MELVOX_MARK_G",
+const char* const kSkinSet[] = {kLeft,
+                                kTrack,
+                                kRight,
+                                kThumb,
+                                "MELVOX_TRIM_L_N",
+                                "MELVOX_TRIM_R_N",
+                                "MELVOX_MARK_R",
+                                "MELVOX_MARK_G",
                                 "MELVOX_MULTITRIM_CUR"};
 
 ICorBitmap* fnSkin(ICorDrawingTool* tool, const char* name) {
@@ -43,9 +49,10 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CuAudSlider::CuAudSlider()
-    : m_pParentDlg(nullptr), m_nNotifyMsg(0), m_nCtrlID(0), m_sizeLeft{0, 0}, m_sizeTrack{0, 0},
-      m_sizeRight{0, 0}, m_sizeThumb{0, 0}, m_bSkinLoaded(0), m_nRange(0), m_nPos(0), m_bThumbPressed(0),
-      m_rcThumb{0, 0, 0, 0}, m_dThumbCentre(0), m_dDragOffset(0), m_nDragOffset(0) {}
+    : m_pParentDlg(nullptr), m_nNotifyMsg(0),
+      m_nCtrlID(0), m_sizeLeft{0, 0}, m_sizeTrack{0, 0}, m_sizeRight{0, 0}, m_sizeThumb{0, 0},
+      m_bSkinLoaded(0), m_nRange(0), m_nPos(0), m_bThumbPressed(0), m_rcThumb{0, 0, 0, 0}, m_dThumbCentre(0),
+      m_dDragOffset(0), m_nDragOffset(0) {}
 
 CuAudSlider::~CuAudSlider() {
     if (m_hWnd) DestroyWindow();

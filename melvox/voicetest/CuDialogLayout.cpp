@@ -133,8 +133,8 @@ bool CuDialogLayout::fnParse() {
         item->cx = in.signedWord();
         item->cy = in.signedWord();
         item->dwID = bEx ? in.dword() : in.word();
-        in.skipSzOrOrd(); // class
-        in.skipSzOrOrd(); // title
+        in.skipSzOrOrd();   // class
+        in.skipSzOrOrd();   // title
         in.skip(in.word()); // creation data
         if (!in.ok()) return false;
     }
@@ -153,8 +153,8 @@ int CuDialogLayout::fnApplyLayout(CWnd* pDialog, float fx, float fy) {
         const DLGLAYOUTITEM* item = fnGetItem(i);
         HWND child = ::GetDlgItem(hwnd, static_cast<int>(item->dwID));
         if (child)
-            ::MoveWindow(child, scale(fx, item->x), scale(fy, item->y), scale(fx, item->cx), scale(fy, item->cy),
-                         FALSE);
+            ::MoveWindow(child, scale(fx, item->x), scale(fy, item->y), scale(fx, item->cx),
+                         scale(fy, item->cy), FALSE);
     }
     return 1;
 }

@@ -29,7 +29,9 @@ public:
 
     bool fnIsEmpty() const { return m_template.m_hTemplate == nullptr; }
     int fnGetItemCount() const { return m_items.GetSize(); }
-    const DLGLAYOUTITEM* fnGetItem(int i) const { return static_cast<const DLGLAYOUTITEM*>(m_items.GetAt(i)); }
+    const DLGLAYOUTITEM* fnGetItem(int i) const {
+        return static_cast<const DLGLAYOUTITEM*>(m_items.GetAt(i));
+    }
 
     CDialogTemplate m_template;
     int m_rcDialog[4]; // left, top, right, bottom in template units

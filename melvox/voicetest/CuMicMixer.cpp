@@ -134,8 +134,8 @@ int CuMicMixer::fnSearchLine(UINT uMxId) {
         source.cbStruct = sizeof source;
         source.dwDestination = destination.dwDestination;
         source.dwSource = s;
-        if (m_api.pfnGetLineInfo(fnObj(m_hMixer), &source, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE) !=
-            MMSYSERR_NOERROR)
+        if (m_api.pfnGetLineInfo(fnObj(m_hMixer), &source,
+                                 MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE) != MMSYSERR_NOERROR)
             return 0;
         if (source.dwComponentType == MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE) break;
     }
@@ -148,8 +148,8 @@ int CuMicMixer::fnSearchLine(UINT uMxId) {
     request.cControls = source.cControls;
     request.cbmxctrl = sizeof(MIXERCONTROLA);
     request.pamxctrl = controls.data();
-    if (m_api.pfnGetLineControls(fnObj(m_hMixer), &request, MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ALL) !=
-        MMSYSERR_NOERROR)
+    if (m_api.pfnGetLineControls(fnObj(m_hMixer), &request,
+                                 MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ALL) != MMSYSERR_NOERROR)
         return 0;
     for (const MIXERCONTROLA& control : controls) {
         if (control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) continue;
@@ -187,5 +187,6 @@ void CuMicMixer::fnSetVolume(DWORD dwValue) {
     details.cChannels = 1;
     details.cbDetails = sizeof value;
     details.paDetails = &value;
-    m_api.pfnSetControlDetails(fnObj(m_hMixer), &details, MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE);
+    m_api.pfnSetControlDetails(fnObj(m_hMixer), &details,
+                               MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE);
 }

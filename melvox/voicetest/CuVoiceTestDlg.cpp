@@ -59,9 +59,9 @@ END_MESSAGE_MAP()
 CuVoiceTestDlg::CuVoiceTestDlg(CWnd* pParent) : CuVoiceTestDlg(pParent, fnSystemMixerApi()) {}
 
 CuVoiceTestDlg::CuVoiceTestDlg(CWnd* pParent, const MIXERAPI& mixerApi)
-    : CDialog(), m_mixer(mixerApi), m_rcMeter{0, 0, 0, 0}, m_nLevelRight(0), m_nLevelLeft(0), m_wfx{},
-      m_waveHdr{}, m_hWaveIn(nullptr), m_monitorBuf{}, m_bClosing(0), m_bOKPressed(0), m_bImagesFromFiles(0),
-      m_hPictures{nullptr, nullptr}, m_bCloseIssued(false) {
+    : CDialog(), m_mixer(mixerApi), m_rcMeter{0, 0, 0, 0}, m_nLevelRight(0),
+      m_nLevelLeft(0), m_wfx{}, m_waveHdr{}, m_hWaveIn(nullptr), m_monitorBuf{}, m_bClosing(0),
+      m_bOKPressed(0), m_bImagesFromFiles(0), m_hPictures{nullptr, nullptr}, m_bCloseIssued(false) {
     m_pParentWnd = pParent;
 }
 
@@ -151,8 +151,8 @@ void CuVoiceTestDlg::fnSetupVolume() {
 }
 
 int CuVoiceTestDlg::RecMonInit() {
-    if (::waveInOpen(&m_hWaveIn, WAVE_MAPPER, &m_wfx, reinterpret_cast<DWORD_PTR>(m_hWnd), 0, CALLBACK_WINDOW) !=
-        MMSYSERR_NOERROR) {
+    if (::waveInOpen(&m_hWaveIn, WAVE_MAPPER, &m_wfx, reinterpret_cast<DWORD_PTR>(m_hWnd), 0,
+                     CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
         m_hWaveIn = nullptr;
         fnRecord(CORSTR_WAVEIN_OPEN, 0, 1);
         return 0;
@@ -301,7 +301,8 @@ HBITMAP CuVoiceTestDlg::fnLoadMeterBitmap() {
                          MAKEINTRESOURCEA(mono ? IDB_VOICETEST_METER_MONO : IDB_VOICETEST_METER_STEREO));
 }
 
-int CuVoiceTestDlg::fnLoadImageFile(HBITMAP* phBitmap1, HBITMAP* phBitmap2, LPCSTR lpszFile1, LPCSTR lpszFile2) {
+int CuVoiceTestDlg::fnLoadImageFile(HBITMAP* phBitmap1, HBITMAP* phBitmap2, LPCSTR lpszFile1,
+                                    LPCSTR lpszFile2) {
     HBITMAP* outs[2] = {phBitmap1, phBitmap2};
     LPCSTR names[2] = {lpszFile1, lpszFile2};
     for (HBITMAP* out : outs)
@@ -376,8 +377,8 @@ void CuVoiceTestDlg::DoPaintSpectrum(CDC* pDC) {
     if (!source) return;
     afx::select_object_guard selected(source.get(), bitmap.get());
     auto cell = [&](int x, int sourceX) {
-        ::BitBlt(pDC->m_hDC, m_rcMeter.left + x, m_rcMeter.top + kCellY, kCellWidth, kCellHeight, source.get(),
-                 sourceX, kLitRowY, SRCCOPY);
+        ::BitBlt(pDC->m_hDC, m_rcMeter.left + x, m_rcMeter.top + kCellY, kCellWidth, kCellHeight,
+                 source.get(), sourceX, kLitRowY, SRCCOPY);
     };
     if (m_wfx.nChannels == 1) {
         for (int i = 0; i < 35; ++i)
@@ -407,13 +408,15 @@ void CuVoiceTestDlg::fnPaint9CellBk(const CString& strType, const CString& strNa
 
 LRESULT CuVoiceTestDlg::OnMicVolSlider(WPARAM wParam, LPARAM) {
     const UINT event = LOWORD(wParam), part = HIWORD(wParam);
-    if (part == CuAudSlider::PART_THUMB && (event == CuAudSlider::EVENT_RELEASE || event == CuAudSlider::EVENT_DRAG))
+    if (part == CuAudSlider::PART_THUMB &&
+        (event == CuAudSlider::EVENT_RELEASE || event == CuAudSlider::EVENT_DRAG))
         m_mixer.fnSetVolume(m_slider.fnGetPos());
     return 0;
 }
 
 LRESULT CuVoiceTestDlg::OnMixerCtrlChange(WPARAM wParam, LPARAM) {
-    if (!m_mixer.fnGetMixerHandle() || reinterpret_cast<HMIXER>(wParam) != m_mixer.fnGetMixerHandle()) return -1;
+    if (!m_mixer.fnGetMixerHandle() || reinterpret_cast<HMIXER>(wParam) != m_mixer.fnGetMixerHandle())
+        return -1;
     const DWORD volume = m_mixer.fnGetVolume();
     if (m_slider.GetSafeHwnd() && volume != 0xFFFFFFFF) m_slider.fnSetPos(volume);
     return 1;

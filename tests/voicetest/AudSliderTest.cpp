@@ -42,7 +42,8 @@ public:
 class AudSlider : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sink.CreateEx(0, nullptr, "sink", WS_POPUP | WS_VISIBLE, 0, 0, 400, 100, nullptr, nullptr));
+        ASSERT_TRUE(
+            sink.CreateEx(0, nullptr, "sink", WS_POPUP | WS_VISIBLE, 0, 0, 400, 100, nullptr, nullptr));
         ASSERT_EQ(1, slider.fnCreate(&sink, 29018, RECT{0, 10, kWidth, 48}, kNotify));
         slider.ShowWindow(SW_SHOW);
         ASSERT_EQ(10, slider.m_sizeThumb.cx) << "the cases below assume the skin's 10-pixel thumb";
@@ -215,12 +216,14 @@ TEST_F(AudSlider, QueuedMovesAreCoalescedAndAQueuedReleaseComesFirst) {
         post(WM_MOUSEMOVE, x);
     cursor(80);
     slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, y));
-    EXPECT_EQ((std::vector<Notice>{{13, 9, 0}, {15, 9, dragValue(80)}}), sink.notices) << "one step, to the latest";
+    EXPECT_EQ((std::vector<Notice>{{13, 9, 0}, {15, 9, dragValue(80)}}), sink.notices)
+        << "one step, to the latest";
     post(WM_MOUSEMOVE, 120);
     post(WM_LBUTTONUP, 120);
     cursor(120);
     slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, y));
-    EXPECT_EQ((std::vector<Notice>{{13, 9, 0}, {15, 9, dragValue(80)}, {14, 9, dragValue(80)}}), sink.notices);
+    EXPECT_EQ((std::vector<Notice>{{13, 9, 0}, {15, 9, dragValue(80)}, {14, 9, dragValue(80)}}),
+              sink.notices);
     MSG msg;
     while (PeekMessageA(&msg, slider.m_hWnd, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
@@ -231,7 +234,8 @@ TEST_F(AudSlider, ThumbReadsAsPressedWhileDragged) {
     // The pressed thumb is drawn from another bitmap: its middle pixel differs.
     auto middle = [&] {
         HDC dc = GetDC(slider.m_hWnd);
-        COLORREF c = GetPixel(dc, (slider.m_rcThumb.left + slider.m_rcThumb.right) / 2, slider.m_rcThumb.top + 3);
+        COLORREF c =
+            GetPixel(dc, (slider.m_rcThumb.left + slider.m_rcThumb.right) / 2, slider.m_rcThumb.top + 3);
         ReleaseDC(slider.m_hWnd, dc);
         return c;
     };

@@ -26,8 +26,8 @@ TEST(CorDraw, NamedBitmapsAndTheirSizes) {
     };
     for (Case c : {Case{"MELVOX", "MELVOX_SLIDERBAR_N", true}, Case{"melvox", "melvox_sliderbar_n", true},
                    Case{"MELVOX", "MELVOX_MULTITRIM_CUR", true}, Case{"MELVOX", "NO_SUCH_BITMAP", false},
-                   Case{"NOSUCHPRODUCT", "MELVOX_SLIDERBAR_N", false}, Case{"..\\MELVOX", "MELVOX_SLIDERBAR_N", false},
-                   Case{"MELVOX", "", false}}) {
+                   Case{"NOSUCHPRODUCT", "MELVOX_SLIDERBAR_N", false},
+                   Case{"..\\MELVOX", "MELVOX_SLIDERBAR_N", false}, Case{"MELVOX", "", false}}) {
         ICorBitmap* bitmap = tool()->GetBitmap(CString(c.type), CString(c.name));
         EXPECT_EQ(c.found, bitmap != nullptr) << c.type << " " << c.name;
     }

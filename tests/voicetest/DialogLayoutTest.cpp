@@ -14,7 +14,8 @@ struct Item {
 };
 
 // A dialog template in memory, in either layout.
-std::vector<BYTE> fnTemplate(bool ex, bool font, short x, short y, short cx, short cy, const std::vector<Item>& items) {
+std::vector<BYTE> fnTemplate(bool ex, bool font, short x, short y, short cx, short cy,
+                             const std::vector<Item>& items) {
     std::vector<BYTE> out;
     auto word = [&](WORD w) { out.push_back(LOBYTE(w)), out.push_back(HIBYTE(w)); };
     auto dword = [&](DWORD d) { word(LOWORD(d)), word(HIWORD(d)); };
@@ -73,8 +74,9 @@ public:
         CopyFileA(source, m_path, FALSE);
         HANDLE update = BeginUpdateResourceA(m_path, FALSE);
         for (const auto& t : templates)
-            UpdateResourceA(update, RT_DIALOG, MAKEINTRESOURCEA(t.first), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                            const_cast<BYTE*>(t.second.data()), static_cast<DWORD>(t.second.size()));
+            UpdateResourceA(update, RT_DIALOG, MAKEINTRESOURCEA(t.first),
+                            MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), const_cast<BYTE*>(t.second.data()),
+                            static_cast<DWORD>(t.second.size()));
         EndUpdateResourceA(update, FALSE);
         m_module = LoadLibraryExA(m_path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }
@@ -124,8 +126,9 @@ TEST_P(LayoutForms, ReadsGeometryAndMovesControlsToPixels) {
     EXPECT_EQ(static_cast<DWORD>(WS_CHILD | WS_VISIBLE), layout.fnGetItem(1)->dwStyle);
 
     // The live dialog: laid out by the dialog manager first, then by the template at two scales.
-    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
-                                             nullptr, fnNoDialogProc, 0);
+    HWND dialog =
+        CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
+                                   nullptr, fnNoDialogProc, 0);
     ASSERT_NE(nullptr, dialog);
     SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     CWnd wnd;
@@ -167,7 +170,8 @@ TEST(DialogLayout, TruncatedAndLyingTemplatesGiveAnEmptyLayout) {
         std::vector<std::pair<WORD, std::vector<BYTE>>> templates;
         // Every length that stops inside the last item's fixed part or earlier.
         for (size_t n = 1; n + 14 < whole.size(); n += 3)
-            templates.push_back({static_cast<WORD>(1000 + n), std::vector<BYTE>(whole.begin(), whole.begin() + n)});
+            templates.push_back(
+                {static_cast<WORD>(1000 + n), std::vector<BYTE>(whole.begin(), whole.begin() + n)});
         auto moreItems = whole;
         moreItems[ex ? 16 : 8] = 9; // nine items claimed, three there
         templates.push_back({1, moreItems});

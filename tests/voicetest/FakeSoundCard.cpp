@@ -97,7 +97,8 @@ FakeControl* fnControl(int mixer, DWORD id) {
 MMRESULT WINAPI fakeGetLineControls(HMIXEROBJ obj, LPMIXERLINECONTROLSA request, DWORD flags) {
     auto* handle = fnFind(obj);
     if (!handle) return MMSYSERR_INVALHANDLE;
-    if ((flags & MIXER_GETLINECONTROLSF_QUERYMASK) != MIXER_GETLINECONTROLSF_ALL) return MMSYSERR_NOTSUPPORTED;
+    if ((flags & MIXER_GETLINECONTROLSF_QUERYMASK) != MIXER_GETLINECONTROLSF_ALL)
+        return MMSYSERR_NOTSUPPORTED;
     auto* controls = fnControlsOfLine(handle->mixer, request->dwLineID);
     if (!controls) return MIXERR_INVALLINE;
     if (request->cControls != controls->size() || request->cbmxctrl != sizeof(MIXERCONTROLA))
@@ -129,7 +130,8 @@ void fnNotify(int mixer, DWORD controlId) {
     for (size_t i = 0; i < s_card->handles.size(); ++i) {
         const auto& h = s_card->handles[i];
         if (h.open && h.mixer == mixer && h.callback)
-            PostMessageA(h.callback, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(fnHandle(i)), controlId);
+            PostMessageA(h.callback, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(fnHandle(i)),
+                         controlId);
     }
 }
 

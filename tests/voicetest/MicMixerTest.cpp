@@ -34,7 +34,9 @@ struct SearchCase {
 std::vector<SearchCase> searchCases() {
     return {
         {"WaveInWithMicrophone",
-         {FakeMixer{{playback(), FakeDestination{kWaveIn, {line(kLine, {volume()}), line(kMic, {mute(), volume(100, 50000, 7)})}}}}},
+         {FakeMixer{{playback(),
+                     FakeDestination{
+                         kWaveIn, {line(kLine, {volume()}), line(kMic, {mute(), volume(100, 50000, 7)})}}}}},
          {0, 1, 1, 1}},
         {"VoiceInCountsAsRecording",
          {FakeMixer{{playback(), FakeDestination{kVoiceIn, {line(kMic, {volume()})}}}}},
@@ -47,11 +49,13 @@ std::vector<SearchCase> searchCases() {
          {FakeMixer{{FakeDestination{kWaveIn, {line(kLine, {volume()}), line(kCd, {mute(), volume()})}}}}},
          {0, 0, 1, 1}},
         {"NoRecordingDestinationTakesTheLastOne",
-         {FakeMixer{{playback(), FakeDestination{kSpeakers, {line(kLine, {volume()}), line(kCd, {volume()})}}}}},
+         {FakeMixer{
+             {playback(), FakeDestination{kSpeakers, {line(kLine, {volume()}), line(kCd, {volume()})}}}}},
          {0, 1, 1, 0}},
         // Wine, and Windows since Vista: one mixer per device, playback first.
         {"FirstMixerThatRecords",
-         {FakeMixer{{playback()}}, FakeMixer{{playback()}}, FakeMixer{{FakeDestination{kWaveIn, {line(kMic, {volume(), mute()})}}}}},
+         {FakeMixer{{playback()}}, FakeMixer{{playback()}},
+          FakeMixer{{FakeDestination{kWaveIn, {line(kMic, {volume(), mute()})}}}}},
          {2, 0, 0, 0}},
         {"NoMixer", {}, {-1, 0, 0, 0}},
         {"MixerThatNeverOpens", {FakeMixer{{playback()}, false}}, {-1, 0, 0, 0}},

@@ -18,8 +18,8 @@ std::string fnTempPath(const char* name) {
 }
 
 struct HostWindow {
-    HWND hwnd = CreateWindowA("Static", "host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
-                              nullptr);
+    HWND hwnd = CreateWindowA("Static", "host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                              nullptr, nullptr);
     ~HostWindow() { DestroyWindow(hwnd); }
 };
 

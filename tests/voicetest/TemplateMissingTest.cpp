@@ -21,7 +21,8 @@ struct Copy {
 
 BOOL CALLBACK fnLanguage(HMODULE module, LPCSTR type, LPCSTR name, WORD language, LONG_PTR lp) {
     auto* c = reinterpret_cast<Copy*>(lp);
-    if (IS_INTRESOURCE(type) && type == RT_DIALOG && IS_INTRESOURCE(name) && LOWORD(name) == 1000) return TRUE;
+    if (IS_INTRESOURCE(type) && type == RT_DIALOG && IS_INTRESOURCE(name) && LOWORD(name) == 1000)
+        return TRUE;
     HRSRC found = FindResourceExA(module, type, name, language);
     void* data = found ? LockResource(LoadResource(module, found)) : nullptr;
     if (data) UpdateResourceA(c->to, type, name, language, data, SizeofResource(module, found));
@@ -64,7 +65,8 @@ public:
     // The copy's MelvoxRC.dll rewritten with every resource but dialog 1000.
     bool removeTemplate() {
         const std::string rc = m_folder + "MelvoxRC.dll";
-        HMODULE original = LoadLibraryExA((fnBinFolder() + "MelvoxRC.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        HMODULE original =
+            LoadLibraryExA((fnBinFolder() + "MelvoxRC.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         HANDLE update = original ? BeginUpdateResourceA(rc.c_str(), TRUE) : nullptr;
         if (!update) return false;
         Copy c{original, update};
@@ -82,7 +84,8 @@ public:
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(), &si, &pi))
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(), &si,
+                            &pi))
             return 0;
         WaitForSingleObject(pi.hProcess, 60000);
         DWORD code = 0;

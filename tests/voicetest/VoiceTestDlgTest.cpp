@@ -101,11 +101,12 @@ void fnKey(HWND wnd, UINT key) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, Closing,
-    testing::Values(CloseCase{"OkButton", [](HWND w) { testsupport::pressButton(w, IDOK); }, IDOK},
-                    CloseCase{"CancelButton", [](HWND w) { testsupport::pressButton(w, IDCANCEL); }, IDCANCEL},
-                    CloseCase{"Enter", [](HWND w) { fnKey(w, VK_RETURN); }, IDOK},
-                    CloseCase{"Escape", [](HWND w) { fnKey(w, VK_ESCAPE); }, IDCANCEL},
-                    CloseCase{"CloseBox", [](HWND w) { PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL}),
+    testing::Values(
+        CloseCase{"OkButton", [](HWND w) { testsupport::pressButton(w, IDOK); }, IDOK},
+        CloseCase{"CancelButton", [](HWND w) { testsupport::pressButton(w, IDCANCEL); }, IDCANCEL},
+        CloseCase{"Enter", [](HWND w) { fnKey(w, VK_RETURN); }, IDOK},
+        CloseCase{"Escape", [](HWND w) { fnKey(w, VK_ESCAPE); }, IDCANCEL},
+        CloseCase{"CloseBox", [](HWND w) { PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 // The levels drawn: cells read back from the window against the bitmap.
@@ -217,7 +218,6 @@ TEST(VoiceTestDialog, WideFormatsNeverOverrunTheMonitorBuffer) {
             if (opened) {
                 fnMonitoring(dialog);
                 length = dialog.m_waveHdr.dwBufferLength;
-
             }
             testsupport::pressButton(wnd, IDOK);
         });
@@ -248,8 +248,9 @@ TEST(VoiceTestDialog, MeterFromFilesThatAreMissing) {
 // step, a change made elsewhere moves the thumb.
 TEST(VoiceTestDialog, SliderAndMixerFollowEachOther) {
     using namespace voicetest;
-    FakeSoundCard card({FakeMixer{{FakeDestination{MIXERLINE_COMPONENTTYPE_DST_WAVEIN,
-                                                   {line(MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, {volume(0, 65535, 13107)})}}}}});
+    FakeSoundCard card({FakeMixer{
+        {FakeDestination{MIXERLINE_COMPONENTTYPE_DST_WAVEIN,
+                         {line(MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, {volume(0, 65535, 13107)})}}}}});
     FakeControl& mic = card.control(0, 0, 0, 0);
     auto dialog = std::make_unique<ProbeDlg>(FakeSoundCard::api());
     UINT initial = 0, afterNotice = 0;

@@ -54,8 +54,9 @@ LRESULT ProbeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 MeterReading fnReadMeter(const CuVoiceTestDlg& dialog) {
     MeterReading r;
     const bool mono = dialog.m_wfx.nChannels == 1;
-    afx::unique_hbitmap bitmap(LoadBitmapA(
-        ulfnGetMELVOXRCInst(), MAKEINTRESOURCEA(mono ? IDB_VOICETEST_METER_MONO : IDB_VOICETEST_METER_STEREO)));
+    afx::unique_hbitmap bitmap(
+        LoadBitmapA(ulfnGetMELVOXRCInst(),
+                    MAKEINTRESOURCEA(mono ? IDB_VOICETEST_METER_MONO : IDB_VOICETEST_METER_STEREO)));
     afx::unique_hdc source(CreateCompatibleDC(nullptr));
     afx::select_object_guard selected(source.get(), bitmap.get());
     afx::unique_hdc_window window = afx::unique_hdc_window::get(dialog.m_hWnd);

@@ -56,7 +56,8 @@ void fnRunDialog(gallery::Page& page, gallery::Sheet& sheet, WORD channels, cons
             if (s.suffix) page.shot(wnd, s.suffix);
             sheet.picture(gallery::grab(wnd), s.caption);
             if (s.pressed && slider.GetSafeHwnd())
-                sheet.picture(gallery::grab(slider.m_hWnd), "the slider alone: pressed thumb (cordraw.dll, MELVOX skin)");
+                sheet.picture(gallery::grab(slider.m_hWnd),
+                              "the slider alone: pressed thumb (cordraw.dll, MELVOX skin)");
             if (s.pressed && slider.GetSafeHwnd()) slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(0, y));
         }
         testsupport::pressButton(wnd, IDOK);
