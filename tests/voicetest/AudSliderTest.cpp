@@ -54,15 +54,17 @@ protected:
         slider.DestroyWindow();
         sink.DestroyWindow();
     }
-    // The cursor goes there too: the system's own mouse moves then agree.
+    // Mouse moves the system queued from wherever the shared cursor is (other
+    // tests' windows come and go) are dropped first: only the test's own
+    // messages reach the slider.
     void mouse(UINT message, int x) {
-        cursor(x);
+        dropQueuedMoves();
         slider.SendMessage(message, MK_LBUTTON, MAKELPARAM(x, y));
     }
-    void cursor(int x) {
-        POINT p = {x, y};
-        slider.ClientToScreen(&p);
-        SetCursorPos(p.x, p.y);
+    void dropQueuedMoves() {
+        MSG msg;
+        while (PeekMessageA(&msg, slider.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+        }
     }
     void post(UINT message, int x) { slider.PostMessage(message, MK_LBUTTON, MAKELPARAM(x, y)); }
     // The value a drag to x gives with the thumb grabbed at its centre.
@@ -209,18 +211,17 @@ TEST_F(AudSlider, UpperHalfOfTheTrackIsNotAPress) {
     EXPECT_EQ(0u, slider.fnGetPos());
 }
 
-// The cursor rests where the last queued move was, as it would.
 TEST_F(AudSlider, QueuedMovesAreCoalescedAndAQueuedReleaseComesFirst) {
     mouse(WM_LBUTTONDOWN, 5);
+    dropQueuedMoves();
     for (int x : {60, 70, 80})
         post(WM_MOUSEMOVE, x);
-    cursor(80);
     slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, y));
     EXPECT_EQ((std::vector<Notice>{{13, 9, 0}, {15, 9, dragValue(80)}}), sink.notices)
         << "one step, to the latest";
+    dropQueuedMoves();
     post(WM_MOUSEMOVE, 120);
     post(WM_LBUTTONUP, 120);
-    cursor(120);
     slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, y));
     EXPECT_EQ((std::vector<Notice>{{13, 9, 0}, {15, 9, dragValue(80)}, {14, 9, dragValue(80)}}),
               sink.notices);

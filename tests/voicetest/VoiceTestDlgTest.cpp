@@ -262,9 +262,9 @@ TEST(VoiceTestDialog, SliderAndMixerFollowEachOther) {
         const int y = s.m_sizeTrack.cy / 2 + 2;
         const int grab = (s.m_rcThumb.left + s.m_rcThumb.right) / 2;
         auto mouse = [&](UINT m, int x) {
-            POINT p = {x, y};
-            ClientToScreen(s.m_hWnd, &p);
-            SetCursorPos(p.x, p.y);
+            MSG queued; // the system's own moves from the shared cursor
+            while (PeekMessageA(&queued, s.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+            }
             s.SendMessage(m, MK_LBUTTON, MAKELPARAM(x, y));
             volumes.push_back(mic.value);
         };

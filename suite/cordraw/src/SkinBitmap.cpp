@@ -9,8 +9,10 @@ BOOL SkinBitmap::fnDraw(HDC hdc) const {
     if (!source) return FALSE;
     afx::select_object_guard selected(source.get(), m_bitmap.get());
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return ::AlphaBlend(hdc, m_rcDest.left, m_rcDest.top, cx, cy, source.get(), 0, 0, m_size.cx, m_size.cy,
-                        blend);
+    // GDI's own export of AlphaBlend: no import of msimg32.dll, which the
+    // suite's modules load only at run time.
+    return ::GdiAlphaBlend(hdc, m_rcDest.left, m_rcDest.top, cx, cy, source.get(), 0, 0, m_size.cx, m_size.cy,
+                           blend);
 }
 
 } // namespace cordraw
