@@ -1,4 +1,5 @@
 #include "CuImage.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -21,13 +22,20 @@ struct FileCache {
     }
 };
 
-// Where alpha pictures blend: a screen-sized copy of the target's area.
+// Where alpha pictures blend: a screen-sized copy of the target's area. Its
+// pixels are a 32-bit DIB that GDI+ also sees as a bitmap of its own, so a
+// blend is done in memory: a graphics on the DC would make every draw a
+// round trip through GDI, about 30 of them for one nine-part button.
 struct BackBuffer {
     afx::unique_hdc dc;
     afx::unique_hbitmap bitmap;
     HGDIOBJ selectedOut = nullptr;
+    mvx::unique_gpbitmap pixels;
+    mvx::unique_gpgraphics graphics;
     int width = 0, height = 0;
     void clear() {
+        graphics.reset();
+        pixels.reset();
         if (dc && selectedOut) SelectObject(dc.get(), selectedOut);
         selectedOut = nullptr;
         dc.reset();
@@ -127,20 +135,46 @@ GpBitmap* fnComposeImage(GpBitmap* main, GpBitmap* mask, bool withMask, int x, i
     return out.release();
 }
 
+bool fnCreateBackBuffer(HDC dc, int cx, int cy) {
+    s_back.clear();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy; // top-down, as GDI+ reads scan lines
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    s_back.dc.reset(CreateCompatibleDC(dc));
+    s_back.bitmap.reset(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!s_back.dc || !s_back.bitmap || !bits) return false;
+    s_back.selectedOut = SelectObject(s_back.dc.get(), s_back.bitmap.get());
+    if (GdipCreateBitmapFromScan0(cx, cy, cx * 4, PixelFormat32bppRGB, static_cast<BYTE*>(bits),
+                                  s_back.pixels.put()) != Ok ||
+        GdipGetImageGraphicsContext(s_back.pixels.get(), s_back.graphics.put()) != Ok)
+        return false;
+    GpGraphics* g = s_back.graphics.get();
+    GdipSetCompositingQuality(g, CompositingQualityHighSpeed);
+    // Skins are drawn at their natural size: no resampling blur at the edges.
+    GdipSetInterpolationMode(g, InterpolationModeNearestNeighbor);
+    GdipSetPixelOffsetMode(g, PixelOffsetModeHalf);
+    s_back.width = cx;
+    s_back.height = cy;
+    return true;
+}
+
 // Sizes the back buffer to the target's screen and clips it like the target.
-bool fnPrepareBackBuffer(HDC dc) {
-    const int cx = GetDeviceCaps(dc, HORZRES), cy = GetDeviceCaps(dc, VERTRES);
-    if (s_back.width < cx || s_back.height < cy) {
-        s_back.clear();
-        s_back.dc.reset(CreateCompatibleDC(dc));
-        s_back.bitmap.reset(CreateCompatibleBitmap(dc, cx, cy));
-        if (!s_back.dc || !s_back.bitmap) {
+// The screen's size is read only when the buffer must be made: under Wine a
+// device-caps query costs as much as a whole button's paint. Later the
+// buffer grows only when an area to draw reaches beyond it (a larger screen,
+// or an off-screen bitmap larger than the screen).
+bool fnPrepareBackBuffer(HDC dc, const RECT& area) {
+    if (!s_back.dc || s_back.width < area.right || s_back.height < area.bottom) {
+        const int cx = std::max<int>(GetDeviceCaps(dc, HORZRES), area.right);
+        const int cy = std::max<int>(GetDeviceCaps(dc, VERTRES), area.bottom);
+        if (!fnCreateBackBuffer(dc, cx, cy)) {
             s_back.clear();
             return false;
         }
-        s_back.selectedOut = SelectObject(s_back.dc.get(), s_back.bitmap.get());
-        s_back.width = cx;
-        s_back.height = cy;
     }
     RECT clip = {};
     GetClipBox(dc, &clip);
@@ -149,30 +183,44 @@ bool fnPrepareBackBuffer(HDC dc) {
     return true;
 }
 
-// A graphics on the back buffer, clipped to its clip box.
-mvx::unique_gpgraphics fnBackGraphics() {
-    mvx::unique_gpgraphics g;
-    if (GdipCreateFromHDC(s_back.dc.get(), g.put()) != Ok) return g;
-    GdipSetCompositingQuality(g.get(), CompositingQualityHighSpeed);
-    // Skins are drawn at their natural size: no resampling blur at the edges.
-    GdipSetInterpolationMode(g.get(), InterpolationModeNearestNeighbor);
-    GdipSetPixelOffsetMode(g.get(), PixelOffsetModeHalf);
+// The back buffer's graphics, clipped to its clip box.
+GpGraphics* fnBackGraphics() {
     RECT clip = {};
     GetClipBox(s_back.dc.get(), &clip);
-    GdipSetClipRectI(g.get(), clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
-                     CombineModeReplace);
-    return g;
+    GdipSetClipRectI(s_back.graphics.get(), clip.left, clip.top, clip.right - clip.left,
+                     clip.bottom - clip.top, CombineModeReplace);
+    return s_back.graphics.get();
 }
 
 // One cell of an alpha picture blended onto dc through the back buffer.
 bool fnBlendCell(HDC dc, GpGraphics* g, GpBitmap* picture, const RECT& cell, int sx, int sy) {
     const int w = cell.right - cell.left, h = cell.bottom - cell.top;
     BitBlt(s_back.dc.get(), cell.left, cell.top, w, h, dc, cell.left, cell.top, SRCCOPY);
+    GdiFlush(); // GDI's copy must be in the pixels before GDI+ reads them
     GpStatus status = GdipDrawImageRectRectI(g, picture, cell.left, cell.top, w, h, sx, sy, w, h, UnitPixel,
                                              nullptr, nullptr, nullptr);
     GdipFlush(g, FlushIntentionSync);
     BitBlt(dc, cell.left, cell.top, w, h, s_back.dc.get(), cell.left, cell.top, SRCCOPY);
     return status == Ok;
+}
+
+// Opaque tiling in a few block copies: the cell once into the back buffer,
+// the filled part copied beside itself until a row is as wide as rc, the rows
+// likewise until it is as high, then one copy to dc. The same pixels as a
+// copy per cell (the last row and column cut at rc), at a cost that grows
+// with the logarithm of the cell count rather than with the count.
+bool fnTileByDoubling(HDC dc, const RECT& rc, HDC cellDC, int sx, int sy, int w, int h) {
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (!fnPrepareBackBuffer(dc, RECT{0, 0, cx, cy})) return false;
+    HDC back = s_back.dc.get();
+    SelectClipRgn(back, nullptr);
+    BitBlt(back, 0, 0, w, h, cellDC, sx, sy, SRCCOPY);
+    for (int filled = w; filled < cx; filled *= 2)
+        BitBlt(back, filled, 0, std::min(filled, cx - filled), h, back, 0, 0, SRCCOPY);
+    for (int filled = h; filled < cy; filled *= 2)
+        BitBlt(back, 0, filled, cx, std::min(filled, cy - filled), back, 0, 0, SRCCOPY);
+    BitBlt(dc, rc.left, rc.top, cx, cy, back, 0, 0, SRCCOPY);
+    return true;
 }
 
 int fnCeilDiv(int a, int b) {
@@ -210,6 +258,7 @@ void CuImage::fnRelease() {
 }
 
 void CuImage::fnFree() {
+    m_composed.reset();
     m_lentGraphics.reset();
     m_picture.reset();
     if (m_memDC && m_hSelectedOut) SelectObject(m_memDC.get(), m_hSelectedOut);
@@ -318,6 +367,7 @@ ColorPalette* CuImage::fnPalette() const {
 }
 
 BOOL CuImage::fnApplyPalette() {
+    m_composed.reset();
     if (!m_picture || !m_pPalette) return FALSE;
     return GdipSetImagePalette(m_picture.get(), fnPalette()) == Ok;
 }
@@ -448,10 +498,9 @@ BOOL CuImage::fnDrawPart(HDC dc, int x, int y, int sx, int sy, int w, int h) {
         BitBlt(dc, x, y, w, h, m_memDC.get(), sx, sy, SRCCOPY);
         return TRUE;
     }
-    if (!m_picture || !fnPrepareBackBuffer(dc)) return FALSE;
-    mvx::unique_gpgraphics g = fnBackGraphics();
-    if (!g) return FALSE;
-    return fnBlendCell(dc, g.get(), m_picture.get(), RECT{x, y, x + w, y + h}, sx, sy);
+    if (!m_picture || !fnPrepareBackBuffer(dc, RECT{x, y, x + w, y + h})) return FALSE;
+    GpGraphics* g = fnBackGraphics();
+    return g && fnBlendCell(dc, g, m_picture.get(), RECT{x, y, x + w, y + h}, sx, sy);
 }
 
 BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
@@ -461,6 +510,7 @@ BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
     // A cell clamped to nothing would never cover the rectangle.
     if (w <= 0 || h <= 0) return FALSE;
     const int rows = fnCeilDiv(rc->bottom - rc->top, h), cols = fnCeilDiv(rc->right - rc->left, w);
+    if (m_memDC && rows * cols > 4 && fnTileByDoubling(dc, *rc, m_memDC.get(), sx, sy, w, h)) return TRUE;
     if (m_memDC) {
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < cols; ++k) {
@@ -471,15 +521,18 @@ BOOL CuImage::fnTile(HDC dc, const RECT* rc, int sx, int sy, int w, int h) {
             }
         return TRUE;
     }
-    if (!m_picture || !fnPrepareBackBuffer(dc)) return FALSE;
-    mvx::unique_gpgraphics g = fnBackGraphics();
+    if (!m_picture || !fnPrepareBackBuffer(dc, *rc)) return FALSE;
+    GpGraphics* g = fnBackGraphics();
     if (!g) return FALSE;
+    if (rows <= 0 || cols <= 0) return TRUE;
+    if (rows * cols == 1) return fnBlendCell(dc, g, m_picture.get(), *rc, sx, sy) ? TRUE : FALSE;
+    if (sx >= 0 && sy >= 0 && fnDrawComposed(dc, *rc, 0, sx, sy, w, h)) return TRUE;
     bool ok = true;
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < cols; ++k) {
             RECT cell = {rc->left + k * w, rc->top + r * h, rc->left + k * w + w, rc->top + r * h + h};
             IntersectRect(&cell, &cell, rc);
-            ok &= fnBlendCell(dc, g.get(), m_picture.get(), cell, sx, sy);
+            ok &= fnBlendCell(dc, g, m_picture.get(), cell, sx, sy);
         }
     return ok ? TRUE : FALSE;
 }
@@ -490,6 +543,11 @@ BOOL CuImage::fnPaint9Cell(HDC dc, const RECT* rc, int sx, int sy, int w, int h)
     // Corners of no size would be drawn at the picture's natural size.
     if (d <= 0 || e <= 0) return FALSE;
     const RECT& r = *rc;
+    // Overlapping or clamped parts are drawn one by one.
+    if (!m_memDC && m_picture && r.right - r.left >= 2 * d && r.bottom - r.top >= 2 * e && sx >= 0 &&
+        sy >= 0 && sx + 3 * d <= m_nWidth && sy + 3 * e <= m_nHeight &&
+        fnDrawComposed(dc, r, 1, sx, sy, d, e))
+        return TRUE;
     BOOL ok = TRUE;
     ok &= fnDrawPart(dc, r.left, r.top, sx, sy, d, e);
     ok &= fnDrawPart(dc, r.left, r.bottom - e, sx, sy + 2 * e, d, e);
@@ -506,6 +564,56 @@ BOOL CuImage::fnPaint9Cell(HDC dc, const RECT* rc, int sx, int sy, int w, int h)
     ok &= fnTile(dc, &right, sx + 2 * d, sy + e, d, e);
     ok &= fnTile(dc, &centre, sx + d, sy + e, d, e);
     return ok ? TRUE : FALSE;
+}
+
+// An alpha picture tiled or in nine parts costs a blend per cell or part,
+// each with a fixed cost well above a button's pixels. The cells of one
+// layout are copied once into a picture of the rectangle's size, kept until
+// another layout or load, and blended in one go: the same pixels, as the
+// cells do not overlap. kind 0: tiled cells (sx, sy, d, e); 1: nine parts.
+bool CuImage::fnDrawComposed(HDC dc, const RECT& r, int kind, int sx, int sy, int d, int e) {
+    const int cx = r.right - r.left, cy = r.bottom - r.top;
+    const int key[7] = {kind, sx, sy, d, e, cx, cy};
+    if (!m_composed || std::memcmp(key, m_composedKey, sizeof key) != 0) {
+        m_composed.reset();
+        mvx::unique_gpbitmap composed;
+        mvx::unique_gpgraphics g;
+        if (GdipCreateBitmapFromScan0(cx, cy, 0, kFormatARGB, nullptr, composed.put()) != Ok ||
+            GdipGetImageGraphicsContext(composed.get(), g.put()) != Ok)
+            return false;
+        GdipSetCompositingMode(g.get(), CompositingModeSourceCopy);
+        GdipSetInterpolationMode(g.get(), InterpolationModeNearestNeighbor);
+        GdipSetPixelOffsetMode(g.get(), PixelOffsetModeHalf);
+        bool ok = true;
+        // cells of d x e from (fx, fy) over (x, y, w, h), the last ones cut
+        auto part = [&](int x, int y, int w, int h, int fx, int fy) {
+            for (int j = 0; j < h; j += e)
+                for (int i = 0; i < w; i += d) {
+                    const int cw = std::min(d, w - i), ch = std::min(e, h - j);
+                    ok &= GdipDrawImageRectRectI(g.get(), m_picture.get(), x + i, y + j, cw, ch, fx, fy, cw,
+                                                 ch, UnitPixel, nullptr, nullptr, nullptr) == Ok;
+                }
+        };
+        if (kind == 0) {
+            part(0, 0, cx, cy, sx, sy);
+        } else {
+            part(0, 0, d, e, sx, sy);
+            part(0, cy - e, d, e, sx, sy + 2 * e);
+            part(cx - d, 0, d, e, sx + 2 * d, sy);
+            part(cx - d, cy - e, d, e, sx + 2 * d, sy + 2 * e);
+            part(d, 0, cx - 2 * d, e, sx + d, sy);
+            part(d, cy - e, cx - 2 * d, e, sx + d, sy + 2 * e);
+            part(0, e, d, cy - 2 * e, sx, sy + e);
+            part(cx - d, e, d, cy - 2 * e, sx + 2 * d, sy + e);
+            part(d, e, cx - 2 * d, cy - 2 * e, sx + d, sy + e);
+        }
+        if (!ok) return false;
+        m_composed = std::move(composed);
+        std::memcpy(m_composedKey, key, sizeof key);
+    }
+    if (!fnPrepareBackBuffer(dc, r)) return false;
+    GpGraphics* g = fnBackGraphics();
+    return g && fnBlendCell(dc, g, m_composed.get(), r, 0, 0);
 }
 
 BOOL CuImage::fnPaint9CellAll(HDC dc, const RECT* rc) {
@@ -528,6 +636,7 @@ HDC CuImage::fnGetDC() {
 BOOL CuImage::fnReleaseDC(HDC dc) {
     if (m_memDC && dc == m_memDC.get()) return TRUE;
     if (!m_lentGraphics) return FALSE;
+    m_composed.reset(); // the picture has been drawn on
     GpStatus status = GdipReleaseDC(m_lentGraphics.get(), dc);
     GdipFlush(m_lentGraphics.get(), FlushIntentionSync);
     m_lentGraphics.reset();

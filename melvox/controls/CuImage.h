@@ -46,6 +46,7 @@ private:
     // The composed picture becomes this object's; opaque ones get a GDI copy.
     BOOL fnTakePicture(Gdiplus::GpBitmap* picture, Gdiplus::ARGB background, bool alwaysAlpha);
     BOOL fnApplyPalette();
+    bool fnDrawComposed(HDC dc, const RECT& r, int kind, int sx, int sy, int d, int e);
     Gdiplus::ColorPalette* fnPalette() const;
 
     afx::unique_hdc m_memDC;
@@ -56,5 +57,7 @@ private:
     int m_nHeight = 0;
     mvx::unique_gpgraphics m_lentGraphics;
     std::unique_ptr<DWORD[]> m_pPalette; // flags, count, then count ARGB entries
+    mvx::unique_gpbitmap m_composed;     // the last tiled or nine-part layout
+    int m_composedKey[7] = {};           // its kind, source x, y, cell size and rectangle size
     CuGdiplusRef m_gdiplus;
 };

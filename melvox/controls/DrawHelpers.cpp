@@ -44,6 +44,23 @@ void fnDeletePaintDC() {
     s_paintDC.reset();
 }
 
+// The paint bitmap in the colour format of the DC that asks for it, as a DIB
+// section: under Wine, selecting a device-dependent bitmap into a DC costs
+// about as much as a whole paint, and a paint selects the buffer every time.
+HBITMAP fnCreatePaintBitmap(HDC compatibleWith, int cx, int cy) {
+    if (cx <= 0 || cy <= 0) return nullptr;
+    const int bits = GetDeviceCaps(compatibleWith, BITSPIXEL) * GetDeviceCaps(compatibleWith, PLANES);
+    if (bits < 16) return CreateCompatibleBitmap(compatibleWith, cx, cy); // palettes and monochrome
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pixels = nullptr;
+    return CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+}
+
 RECT fnChildRectInParent(HWND parent, HWND child, BOOL* ok) {
     RECT r = {};
     *ok = GetWindowRect(child, &r);
@@ -186,7 +203,7 @@ BOOL ufnPreparePaintBuffer(HDC compatibleWith, int cx, int cy) {
     if (s_paintBitmap && ufnGetBitmapSize(s_paintBitmap.get(), &size) && size.cx >= cx && size.cy >= cy)
         return TRUE;
     ufnFreePaintBuffer();
-    s_paintBitmap.reset(CreateCompatibleBitmap(compatibleWith, cx, cy));
+    s_paintBitmap.reset(fnCreatePaintBitmap(compatibleWith, cx, cy));
     return s_paintBitmap ? TRUE : FALSE;
 }
 

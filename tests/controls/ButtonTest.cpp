@@ -68,7 +68,9 @@ protected:
         ASSERT_TRUE(iconText.fnInitButton(FALSE));
         for (CuButtonEx* b : {&icon, &check, &iconText})
             ASSERT_TRUE(b->fnSetImage(strip.c_str(), nullptr, 0, 0, kCellSize, kCellSize, FALSE, FALSE));
-        dialog.ShowWindow(SW_SHOW);
+        // Above every other window of the desktop, away from where other
+        // test processes put theirs: the mouse must find this dialog.
+        dialog.SetWindowPos(&CWnd::wndTopMost, 520, 330, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     }
     void TearDown() override { dialog.DestroyWindow(); }
 

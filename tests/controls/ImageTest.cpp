@@ -73,6 +73,21 @@ TEST_F(ImageTest, AlphaPngBlendsWithWhatTheDcHeld) {
     EXPECT_EQ(canvas.at(0, 1), kBlue);
 }
 
+TEST_F(ImageTest, AlphaPictureDrawsBeyondTheScreensSize) {
+    // an off-screen bitmap wider and taller than the 1024 x 768 screen
+    std::string path = png("far.png", 4, 4, true, [](int, int) { return 0xFF00FF00u; });
+    Image img;
+    ASSERT_TRUE(img->fnLoadFromFile(path.c_str(), nullptr, 0, 0, 0, 0));
+    Canvas canvas(1300, 900, kBlue);
+    ASSERT_TRUE(img->fnDraw(canvas.dc(), 10, 10, 0, 0));
+    ASSERT_TRUE(img->fnDraw(canvas.dc(), 1200, 850, 0, 0));
+    EXPECT_EQ(canvas.at(1203, 853), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.at(1204, 853), kBlue);
+    RECT beyond = {1100, 800, 1290, 890};
+    ASSERT_TRUE(img->fnTile(canvas.dc(), &beyond, 0, 0, 0, 0));
+    EXPECT_EQ(canvas.at(1289, 889), RGB(0, 255, 0));
+}
+
 TEST_F(ImageTest, MaskRedChannelLimitsTheAlpha) {
     std::string main = png("main.png", 3, 1, false, [](int, int) { return 0x00FF00u; });
     // red 0, 255 and 128; the mask's green and blue do not count
@@ -160,6 +175,34 @@ TEST_P(TileTest, NineCellCornersAtNaturalSizeAndTheCentreTiled) {
 INSTANTIATE_TEST_SUITE_P(Roads, TileTest,
                          ::testing::Values(TileCase{"Opaque", false}, TileCase{"Alpha", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageTest, NineCellsFollowTheRectangleAndWhatIsDrawnOnThePicture) {
+    // corners blue, everything else red, in ARGB: the road that composes once
+    std::string path = png("ninea.png", 30, 30, true, [](int x, int y) -> DWORD {
+        return (x / 10 != 1 && y / 10 != 1) ? 0xFF0000FFu : 0xFFFF0000u;
+    });
+    Image img;
+    ASSERT_TRUE(img->fnLoadFromFile(path.c_str(), nullptr, 0, 0, 0, 0));
+    for (int width : {100, 40, 100}) {
+        Canvas canvas(120, 50, RGB(0, 255, 0));
+        RECT rc = {0, 0, width, 40};
+        ASSERT_TRUE(img->fnPaint9CellAll(canvas.dc(), &rc));
+        EXPECT_EQ(canvas.at(width - 1, 39), RGB(0, 0, 255)) << width;
+        EXPECT_EQ(canvas.at(width - 11, 39), RGB(255, 0, 0)) << width;
+        EXPECT_EQ(canvas.at(width, 39), RGB(0, 255, 0)) << width;
+    }
+    HDC dc = img->fnGetDC();
+    ASSERT_NE(dc, nullptr);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    RECT centre = {10, 10, 20, 20};
+    FillRect(dc, &centre, white);
+    DeleteObject(white);
+    ASSERT_TRUE(img->fnReleaseDC(dc));
+    Canvas canvas(120, 50, RGB(0, 255, 0));
+    RECT rc = {0, 0, 100, 40};
+    ASSERT_TRUE(img->fnPaint9CellAll(canvas.dc(), &rc));
+    EXPECT_EQ(canvas.at(50, 20), RGB(255, 255, 255));
+}
 
 TEST_F(ImageTest, ACellClampedToNothingNeverLoops) {
     std::string path = png("clamp.png", 10, 10, false, columns);
@@ -288,6 +331,31 @@ TEST_F(ImageTest, BlankPictureTakesDrawingThroughItsLentDc) {
     ufnGetBitmapSize(copy, &size);
     EXPECT_EQ(size.cx, 6);
     DeleteObject(copy);
+}
+
+TEST_F(ImageTest, ResourceBitmapLoadsAsAnAlphaPictureWithItsMaskCell) {
+    // the system's own check-box bitmap stands in for a resource module's
+    HBITMAP system = static_cast<HBITMAP>(LoadImageA(nullptr, MAKEINTRESOURCEA(32759 /* OBM_CHECKBOXES */),
+                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(system, nullptr);
+    SIZE natural = {};
+    ufnGetBitmapSize(system, &natural);
+    DeleteObject(system);
+    Image img;
+    ASSERT_TRUE(img->fnLoadFromResource(nullptr, 32759, 0, 0, 0, 0, 0));
+    EXPECT_EQ(img->fnGetSize().cx, natural.cx);
+    EXPECT_EQ(img->fnGetSize().cy, natural.cy);
+    HBITMAP copy = nullptr;
+    ASSERT_TRUE(img->fnCreateHBitmap(&copy));
+    SIZE size = {};
+    ufnGetBitmapSize(copy, &size);
+    EXPECT_EQ(size.cx, natural.cx);
+    DeleteObject(copy);
+    // a cell of it, masked by itself: only what has red stays
+    ASSERT_TRUE(img->fnLoadFromResource(nullptr, 32759, 32759, 0, 0, 4, 4));
+    EXPECT_EQ(img->fnGetSize().cx, 4);
+    EXPECT_FALSE(img->fnLoadFromResource(GetModuleHandleA(nullptr), 31999, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(img->fnIsValid());
 }
 
 TEST_F(ImageTest, AttachedBitmapIsCopiedSoTheCallerMayDeleteIt) {

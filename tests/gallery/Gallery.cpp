@@ -191,6 +191,9 @@ void Sheet::skinFile(const std::string& relativePath, int zoom) {
     char dims[32];
     std::snprintf(dims, sizeof dims, "  %ldx%ld", size.cx, size.cy);
     std::string caption = name + (loaded ? dims : "  MISSING");
+    // the enlarged copy stays within about 500 pixels
+    const int longest = std::max<int>(size.cx, size.cy);
+    if (zoom > 1 && longest * zoom > 500) zoom = std::max(1, 500 / longest);
     std::shared_ptr<IuImage> keep(image, [](IuImage* p) { p->fnRelease(); });
     m_owned.push_back(keep);
     RECT natural = place(size.cx, size.cy, zoom > 1 ? std::string() : caption);

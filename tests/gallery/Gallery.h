@@ -48,7 +48,8 @@ public:
     // Painted by the sheet itself in every WM_PAINT.
     void paint(const RECT& rc, Painter painter);
     // A skin file below the module image folder at its natural size on a
-    // checkerboard, and beside it the same zoomed (zoom 0: none).
+    // checkerboard, and beside it the same zoomed (0 or 1: none; large
+    // pictures get less).
     void skinFile(const std::string& relativePath, int zoom = 0);
     // A picture the sheet keeps (for example a window grabbed with grab()).
     void picture(HBITMAP bitmap, const std::string& caption);
