@@ -87,8 +87,9 @@ int benchWrite(const std::string& folder, int blocks, int reps) {
         block[i] = static_cast<unsigned char>(i * 7);
     tWAVEFORMATEX wfx = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     const std::string wavPath = folder + "\\bench_write.wav", rawPath = folder + "\\bench_write.raw";
+    std::string mmioPath = folder + "\\bench_write.mmio";
 
-    std::vector<double> wav, raw;
+    std::vector<double> wav, raw, mmio;
     for (int r = 0; r < reps; ++r) {
         // Alternate which one goes first so neither always meets a warm cache.
         for (int which = 0; which < 2; ++which) {
@@ -117,11 +118,24 @@ int benchWrite(const std::string& folder, int blocks, int reps) {
                 raw.push_back(now() - t0);
             }
         }
+        // mmio's own share: the same blocks through bare mmioWrite, no chunks.
+        DeleteFileA(mmioPath.c_str());
+        const double t0 = now();
+        HMMIO h = mmioOpenA(&mmioPath[0], nullptr, MMIO_CREATE | MMIO_READWRITE);
+        if (!h) return std::printf("error cannot_create\n"), 1;
+        for (int b = 0; b < blocks; ++b)
+            if (mmioWrite(h, reinterpret_cast<const char*>(block.data()), kCaptureBlock) !=
+                LONG(kCaptureBlock))
+                return std::printf("error short_write\n"), 1;
+        mmioClose(h, 0);
+        mmio.push_back(now() - t0);
     }
     DeleteFileA(wavPath.c_str());
     DeleteFileA(rawPath.c_str());
-    std::printf("bytes %llu\nwrite_wav_seconds %.4f\nwrite_raw_seconds %.4f\n",
-                static_cast<unsigned long long>(blocks) * kCaptureBlock, median(wav), median(raw));
+    DeleteFileA(mmioPath.c_str());
+    std::printf("bytes %llu\nwrite_wav_seconds %.4f\nwrite_raw_seconds %.4f\nwrite_mmio_seconds %.4f\n",
+                static_cast<unsigned long long>(blocks) * kCaptureBlock, median(wav), median(raw),
+                median(mmio));
     return 0;
 }
 

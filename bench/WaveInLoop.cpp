@@ -1,12 +1,15 @@
 // The platform's floor for recording: four 64000-byte buffers aimed at a
 // thread (CALLBACK_THREAD), each returned buffer written with WriteFile and
 // queued again, nothing else.
-//   waveinloop OUT.raw SECONDS
+//   waveinloop OUT.raw SECONDS [timer]
+// With "timer" the thread also runs a 30 ms SetTimer, as a recording host's
+// position timer does, to show what the timer alone costs under Wine.
 // Prints the process's user+sys CPU time over the recording, per recorded second.
 #include <windows.h>
 #include <mmsystem.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 constexpr int kBuffers = 4;
@@ -23,7 +26,8 @@ double cpuSeconds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return std::fprintf(stderr, "usage: waveinloop OUT.raw SECONDS\n"), 2;
+    if (argc != 3 && argc != 4) return std::fprintf(stderr, "usage: waveinloop OUT.raw SECONDS [timer]\n"), 2;
+    const bool timer = argc == 4 && std::string(argv[3]) == "timer";
     const double seconds = std::atof(argv[2]);
     WAVEFORMATEX wfx = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     const ULONGLONG wanted = ULONGLONG(seconds * wfx.nAvgBytesPerSec);
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
         waveInAddBuffer(in, &hdr[i], sizeof hdr[i]);
     }
     const double cpu0 = cpuSeconds();
+    if (timer) SetTimer(nullptr, 0, 30, nullptr);
     waveInStart(in);
     ULONGLONG written = 0;
     while (written < wanted && GetMessageA(&msg, nullptr, 0, 0) > 0) {

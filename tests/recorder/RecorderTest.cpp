@@ -90,6 +90,26 @@ TEST_F(RecorderTest, PositionOnlyWhileCapturingAndHasRecordStays) {
     EXPECT_GE(wav.frames, 16000);
 }
 
+// Made from its run-time class, as AfxBeginThread does; it deletes itself
+// when its thread ends.
+TEST_F(RecorderTest, CreatedFromItsRuntimeClassAndEndsWithItsThread) {
+    CRuntimeClass* cls = CRuntimeClass::FromName("CuMCIAudioRecorder");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls, RUNTIME_CLASS(CuMCIAudioRecorder));
+    EXPECT_EQ(cls->GetBaseClass(), RUNTIME_CLASS(CWinThread));
+    CuMCIAudioRecorder* r = ufnCreateMCIAudioRecorder();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->IsKindOf(RUNTIME_CLASS(CuMCIAudioRecorder)));
+    EXPECT_TRUE(r->m_bAutoDelete);
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), r->m_hThread, GetCurrentProcess(), &thread, SYNCHRONIZE,
+                                FALSE, 0));
+    EXPECT_EQ(ufnDestroyMCIAudioRecorder(r), 1);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), DWORD(WAIT_OBJECT_0)) << "the thread ended";
+    CloseHandle(thread);
+    EXPECT_EQ(ufnDestroyMCIAudioRecorder(nullptr), 0);
+}
+
 // Wine refuses to open a format it cannot capture: 40807, after the event and
 // the buffers were made, and all of it is released again. No file is made.
 TEST_F(RecorderTest, FormatTheDeviceRefusesIs40807) {
