@@ -121,11 +121,14 @@ void CVoiceTestAnswer::fnTick() {
         }
         return;
     }
-    // The meter needs a moment: capture starts late.
-    if (GetTickCount() - m_seenAt < m_settleMs) return;
+    // The meter needs a moment: capture starts late (the first time in a
+    // process up to a few seconds), so wait for sound, within reason.
+    auto* dialog = dynamic_cast<CuVoiceTestDlg*>(CWnd::FromHandlePermanent(m_dialog));
+    const DWORD waited = GetTickCount() - m_seenAt;
+    const bool sound = dialog && (dialog->m_nLevelLeft > 0 || dialog->m_nLevelRight > 0);
+    if (waited < m_settleMs || (!sound && waited < 8000)) return;
     KillTimer(nullptr, m_timer);
     m_timer = 0;
-    auto* dialog = dynamic_cast<CuVoiceTestDlg*>(CWnd::FromHandlePermanent(m_dialog));
     if (!dialog || !IsWindow(m_dialog)) return;
     char caption[260] = {};
     GetWindowTextA(m_dialog, caption, sizeof caption);

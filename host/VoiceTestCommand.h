@@ -1,6 +1,6 @@
 // `MelvoxHost voicetest [--mono] [--rate R] [--bits B] [--files] [--auto]
 // [--png FILE]`: the voice test dialog alone (ulShowVoiceTestDlg). With
-// --auto the host lets the meter run for a moment, reads it from the
+// --auto the host lets the meter run until sound arrives (1 to 8 s), reads it from the
 // window's pixels, prints the lit segments per channel, saves a PNG of the
 // dialog and presses OK. The same answer serves `record --voice-test`.
 #pragma once
@@ -11,7 +11,7 @@
 // Answers the next voice test dialog of this thread when enabled.
 class CVoiceTestAnswer {
 public:
-    CVoiceTestAnswer(bool enabled, std::string pngPath, DWORD settleMs = 1500);
+    CVoiceTestAnswer(bool enabled, std::string pngPath, DWORD settleMs = 1000);
     ~CVoiceTestAnswer();
     CVoiceTestAnswer(const CVoiceTestAnswer&) = delete;
     CVoiceTestAnswer& operator=(const CVoiceTestAnswer&) = delete;
