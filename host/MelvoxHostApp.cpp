@@ -1,6 +1,7 @@
 #include "MelvoxHostApp.h"
 #include "AutoAnswer.h"
 #include "RecordCommand.h"
+#include "VoiceTestCommand.h"
 #include "Melvox.h"
 #include "MelvoxRC.h"
 #include "TimeCodeDemo.h"
@@ -57,6 +58,10 @@ BOOL CMelvoxHostApp::InitInstance() {
         CRecordCommand command;
         m_exitCode = command.fnRun(std::vector<std::string>(__argv + 2, __argv + __argc));
         command.DestroyWindow();
+        return FALSE;
+    }
+    if (__argc >= 2 && std::strcmp(__argv[1], "voicetest") == 0) {
+        m_exitCode = fnRunVoiceTestCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
         return FALSE;
     }
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;

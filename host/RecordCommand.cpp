@@ -1,4 +1,5 @@
 #include "RecordCommand.h"
+#include "VoiceTestCommand.h"
 #include "Melvox.h"
 #include "corcomm.h"
 #include <algorithm>
@@ -196,6 +197,10 @@ bool CRecordCommand::fnParse(const std::vector<std::string>& args, Options& opti
             options.timing = true;
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--voice-test") {
+            options.voiceTest = true;
+        } else if (a == "--auto") {
+            options.autoAnswer = true;
         } else if (a == "--seconds" && hasValue) {
             options.seconds = std::atof(args[++i].c_str());
             if (options.seconds <= 0) return false;
@@ -217,7 +222,7 @@ bool CRecordCommand::fnParse(const std::vector<std::string>& args, Options& opti
 int CRecordCommand::fnRun(const std::vector<std::string>& args) {
     if (!fnParse(args, m_options)) {
         fnLine("usage: MelvoxHost record OUT.wav [--seconds N] [--rate 44100] [--bits 16] [--channels 2] "
-               "[--timing] [--quiet]");
+               "[--timing] [--quiet] [--voice-test [--auto]]");
         return 2;
     }
     // The recorder names the file's disk for its free-space checks: a full path.
@@ -253,12 +258,21 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
         return 1;
     }
     DSRECORDVOICEDATA request;
-    request.bVoiceTest = 0;
+    request.bVoiceTest = m_options.voiceTest ? 1 : 0;
     request.hWnd = m_hWnd;
     request.strFileName = m_fullPath.c_str();
     request.pfnPosition = fnPositionThunk;
     s_active = this;
-    const int started = ulfnRecordVoice(recorder, request, wfx);
+    int started;
+    {
+        if (m_options.voiceTest) fnLine("voice test first (bVoiceTest):");
+        CVoiceTestAnswer answer(m_options.voiceTest && m_options.autoAnswer, "voicetest.png");
+        started = ulfnRecordVoice(recorder, request, wfx);
+    }
+    if (started == 0) {
+        fnLine("MelvoxHost: the voice test was cancelled: nothing recorded");
+        return 1;
+    }
     if (started != 1) {
         fnLine("MelvoxHost: recording did not start (result %d)", started);
         fnPrintPendingError();

@@ -1,5 +1,5 @@
 // `MelvoxHost record OUT.wav [--seconds N] [--rate R] [--bits B] [--channels C]
-// [--timing] [--quiet]`: records a voice-over through Melvox's three recording exports
+// [--timing] [--quiet] [--voice-test [--auto]]`: records a voice-over through Melvox's three recording exports
 // as a host does, with a live progress line fed by the position callback,
 // the recorder's notices as they arrive, and a summary of the WAV at the end.
 // Without --seconds it records until Enter or Ctrl+C.
@@ -28,6 +28,8 @@ private:
         WORD bits = 16, channels = 2;
         bool timing = false; // the position callback's intervals in the summary
         bool quiet = false;  // no progress line (for measuring the recorder alone)
+        bool voiceTest = false; // the voice test dialog first (--voice-test)
+        bool autoAnswer = false; // --auto: the host answers that dialog itself
     };
     bool fnParse(const std::vector<std::string>& args, Options& options);
     void fnOnPosition(unsigned long frames);

@@ -2,6 +2,7 @@
 // position timer on the host's thread, and the clean-up of a failed attempt.
 #include "VoiceRecording.h"
 #include "CuMCIAudioRecorder.h"
+#include "CuVoiceTestDlg.h"
 
 // One set for the process: a second ulfnRecordVoiceBegin replaces them.
 CWnd* g_pRecordParentWnd = nullptr;
@@ -26,11 +27,12 @@ void fnStopPositionTimer() {
     g_nRecordTimerID = 0;
 }
 
-// The voice test dialog that runs first when the request asks for it. Its
-// dialog is not part of this build yet: the request goes on to record, as
-// after OK.
-int fnRunVoiceTestFirst(HWND /*hParent*/, const tWAVEFORMATEX& /*wfx*/) {
-    return IDOK;
+// The voice test dialog that runs first when the request asks for it, over
+// the host's window and in the recording's format: only OK goes on.
+int fnRunVoiceTestFirst(HWND hParent, const tWAVEFORMATEX& wfx) {
+    CuVoiceTestDlg dialog(CWnd::FromHandle(hParent));
+    dialog.fnInit(wfx, 0);
+    return static_cast<int>(dialog.DoModal());
 }
 
 void fnRepaint(HWND hWnd) {

@@ -2,5 +2,6 @@
 #pragma once
 #include "MelvoxModule.h"
 #include "CuAudioFile.h"
+#include "CuVoiceTestDlg.h"
 #include "CuMCIAudioRecorder.h"
 #include "VoiceRecording.h"

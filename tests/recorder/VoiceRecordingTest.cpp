@@ -2,6 +2,7 @@
 // sound card is recorded through ulfnRecordVoiceBegin, ulfnRecordVoice and
 // ulfnRecordVoiceEnd, and the WAV is read by readers nobody here wrote.
 #include <gtest/gtest.h>
+#include "ModalDriver.h"
 #include "Melvox.h"
 #include "RecorderFixtures.h"
 #include "UnixCommand.h"
@@ -148,14 +149,16 @@ TEST_F(VoiceRecording, FailedAttemptKeepsAFileItNeverTouched) {
     EXPECT_EQ(text.str(), "an earlier take");
 }
 
-// With the voice test asked for, recording goes on as after OK (the dialog
-// comes with the voice test).
+// With the voice test asked for, recording goes on after its OK (its own
+// cases are with the voice test dialog's).
 TEST_F(VoiceRecording, VoiceTestFlagGoesOnToRecord) {
     void* handle = nullptr;
     ASSERT_EQ(ulfnRecordVoiceBegin(&handle, CWnd::FromHandle(owner.hwnd())), 1);
     DSRECORDVOICEDATA data = request(fullPath("voice_test_flag.wav"));
     data.bVoiceTest = 1;
+    testsupport::ModalDriver ok("#32770", [](HWND dialog) { testsupport::pressButton(dialog, IDOK); });
     ASSERT_EQ(ulfnRecordVoice(handle, data, pcm(2, 44100, 16)), 1);
+    EXPECT_TRUE(ok.fired());
     EXPECT_EQ(ulfnRecordVoiceEnd(handle), 1);
 }
 

@@ -1,0 +1,201 @@
+#include "VoiceTestCommand.h"
+#include "Melvox.h"
+#include "VoiceTestRC.h"
+#include "afxhandles.h"
+#include "corcomm.h"
+#include <objbase.h>
+#include <gdiplus.h>
+#include <cstdio>
+#include <cstdlib>
+
+CVoiceTestAnswer* CVoiceTestAnswer::s_active = nullptr;
+
+namespace {
+void fnLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+BOOL CALLBACK fnFindVoiceTest(HWND wnd, LPARAM lp) {
+    if (!IsWindowVisible(wnd)) return TRUE;
+    if (dynamic_cast<CuVoiceTestDlg*>(CWnd::FromHandlePermanent(wnd))) {
+        *reinterpret_cast<HWND*>(lp) = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Lit cells of each channel: the middle of every cell on screen against the
+// meter bitmap's lit row, as a person would see it.
+void fnReadMeter(const CuVoiceTestDlg& dialog, int* left, int* right) {
+    *left = *right = 0;
+    const bool mono = dialog.m_wfx.nChannels == 1;
+    afx::unique_hbitmap bitmap(
+        LoadBitmapA(ufnGetResourceModule(),
+                    MAKEINTRESOURCEA(mono ? IDB_VOICETEST_METER_MONO : IDB_VOICETEST_METER_STEREO)));
+    if (!bitmap) return;
+    afx::unique_hdc source(CreateCompatibleDC(nullptr));
+    afx::select_object_guard selected(source.get(), bitmap.get());
+    afx::unique_hdc_window window = afx::unique_hdc_window::get(dialog.m_hWnd);
+    const RECT& m = dialog.m_rcMeter;
+    auto lit = [&](int x) {
+        return GetPixel(window.get(), m.left + x + 3, m.top + 19) == GetPixel(source.get(), x + 3, 49);
+    };
+    if (mono) {
+        for (int i = 0; i < 35; ++i)
+            *right += lit(8 + 7 * i);
+        return;
+    }
+    for (int i = 0; i < 17; ++i) {
+        *left += lit(120 - 7 * i);
+        *right += lit(134 + 7 * i);
+    }
+}
+
+bool fnSavePng(HWND wnd, const std::string& path) {
+    RECT rc;
+    GetWindowRect(wnd, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    RedrawWindow(wnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    afx::unique_hdc_window screen(wnd, GetWindowDC(wnd));
+    afx::unique_hdc memory(CreateCompatibleDC(screen.get()));
+    afx::unique_hbitmap shot(CreateCompatibleBitmap(screen.get(), w, h));
+    {
+        afx::select_object_guard selected(memory.get(), shot.get());
+        BitBlt(memory.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
+    }
+    using namespace Gdiplus;
+    ULONG_PTR token = 0;
+    GdiplusStartupInput input;
+    if (GdiplusStartup(&token, &input, nullptr) != Ok) return false;
+    bool saved = false;
+    UINT count = 0, size = 0;
+    DllExports::GdipGetImageEncodersSize(&count, &size);
+    std::vector<BYTE> buf(size ? size : 1);
+    auto* codecs = reinterpret_cast<ImageCodecInfo*>(buf.data());
+    GpBitmap* image = nullptr;
+    if (size && DllExports::GdipGetImageEncoders(count, size, codecs) == Ok &&
+        DllExports::GdipCreateBitmapFromHBITMAP(shot.get(), nullptr, &image) == Ok) {
+        for (UINT i = 0; i < count; ++i)
+            if (lstrcmpiW(codecs[i].MimeType, L"image/png") == 0) {
+                std::wstring wide(path.begin(), path.end());
+                saved = DllExports::GdipSaveImageToFile(image, wide.c_str(), &codecs[i].Clsid, nullptr) == Ok;
+            }
+        DllExports::GdipDisposeImage(image);
+    }
+    GdiplusShutdown(token);
+    return saved;
+}
+} // namespace
+
+CVoiceTestAnswer::CVoiceTestAnswer(bool enabled, std::string pngPath, DWORD settleMs)
+    : m_png(std::move(pngPath)), m_settleMs(settleMs) {
+    if (!enabled) return;
+    s_active = this;
+    m_deadline = GetTickCount() + 15000;
+    m_timer = SetTimer(nullptr, 0, 50, &CVoiceTestAnswer::fnOnTimer);
+}
+
+CVoiceTestAnswer::~CVoiceTestAnswer() {
+    if (m_timer) KillTimer(nullptr, m_timer);
+    if (s_active == this) s_active = nullptr;
+}
+
+void CALLBACK CVoiceTestAnswer::fnOnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (s_active) s_active->fnTick();
+}
+
+void CVoiceTestAnswer::fnTick() {
+    if (!m_dialog) {
+        EnumThreadWindows(GetCurrentThreadId(), fnFindVoiceTest, reinterpret_cast<LPARAM>(&m_dialog));
+        if (m_dialog) {
+            m_seenAt = GetTickCount();
+        } else if (static_cast<LONG>(GetTickCount() - m_deadline) > 0) {
+            KillTimer(nullptr, m_timer);
+            m_timer = 0;
+        }
+        return;
+    }
+    // The meter needs a moment: capture starts late (the first time in a
+    // process up to a few seconds), so wait for sound, within reason.
+    auto* dialog = dynamic_cast<CuVoiceTestDlg*>(CWnd::FromHandlePermanent(m_dialog));
+    const DWORD waited = GetTickCount() - m_seenAt;
+    const bool sound = dialog && (dialog->m_nLevelLeft > 0 || dialog->m_nLevelRight > 0);
+    if (waited < m_settleMs || (!sound && waited < 8000)) return;
+    KillTimer(nullptr, m_timer);
+    m_timer = 0;
+    if (!dialog || !IsWindow(m_dialog)) return;
+    char caption[260] = {};
+    GetWindowTextA(m_dialog, caption, sizeof caption);
+    fnLine("  window:  \"%s\", listening in %lu Hz, %u bit, %u channel%s", caption,
+           dialog->m_wfx.nSamplesPerSec, dialog->m_wfx.wBitsPerSample, dialog->m_wfx.nChannels,
+           dialog->m_wfx.nChannels == 1 ? "" : "s");
+    int left = 0, right = 0;
+    fnReadMeter(*dialog, &left, &right);
+    if (dialog->m_wfx.nChannels == 1)
+        fnLine("  meter read from the window: %d of 35 segments lit", right);
+    else
+        fnLine("  meter read from the window: left %d of 17 lit, right %d of 17 lit", left, right);
+    const bool slider = dialog->m_slider.GetSafeHwnd() != nullptr;
+    fnLine("  microphone volume: %s", slider ? "slider on the system mixer" : "no mixer control (no slider)");
+    if (slider)
+        fnLine("    mixer volume %lu of %lu..%lu", dialog->m_mixer.fnGetVolume(),
+               dialog->m_mixer.fnGetMinVolume(), dialog->m_mixer.fnGetMaxVolume());
+    if (!m_png.empty())
+        fnLine("  picture: %s %s", m_png.c_str(), fnSavePng(m_dialog, m_png) ? "saved" : "NOT saved");
+    fnLine("  pressing OK");
+    m_answered = true;
+    SendMessageA(GetDlgItem(m_dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+int fnRunVoiceTestCommand(const std::vector<std::string>& args) {
+    WAVEFORMATEX wfx = {};
+    wfx.wFormatTag = WAVE_FORMAT_PCM;
+    wfx.nChannels = 2;
+    wfx.nSamplesPerSec = 44100;
+    wfx.wBitsPerSample = 16;
+    bool autoAnswer = false;
+    int fromFiles = 0;
+    std::string png = "voicetest.png";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--mono") {
+            wfx.nChannels = 1;
+        } else if (a == "--auto") {
+            autoAnswer = true;
+        } else if (a == "--files") {
+            fromFiles = 1;
+        } else if (a == "--rate" && hasValue) {
+            wfx.nSamplesPerSec = std::strtoul(args[++i].c_str(), nullptr, 10);
+        } else if (a == "--bits" && hasValue) {
+            wfx.wBitsPerSample = static_cast<WORD>(std::atoi(args[++i].c_str()));
+        } else if (a == "--png" && hasValue) {
+            png = args[++i];
+        } else {
+            fnLine("usage: MelvoxHost voicetest [--mono] [--rate 44100] [--bits 16] [--files] [--auto] "
+                   "[--png FILE]");
+            return 2;
+        }
+    }
+    wfx.nBlockAlign = static_cast<WORD>(wfx.nChannels * ((wfx.wBitsPerSample + 7) / 8));
+    wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
+    fnLine("voice test (ulShowVoiceTestDlg): PCM %lu Hz, %u bit, %s, meter pictures from %s",
+           wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nChannels == 1 ? "mono" : "stereo",
+           fromFiles ? "Bitmap\\DAZ\\ beside the host" : "the resource module");
+    corResetDllErrInfo();
+    int result;
+    {
+        CVoiceTestAnswer answer(autoAnswer, png);
+        result = ulShowVoiceTestDlg(wfx, fromFiles);
+    }
+    fnLine("  ulShowVoiceTestDlg returned %s", result == IDOK       ? "IDOK"
+                                               : result == IDCANCEL ? "IDCANCEL"
+                                                                    : "-1 (not created)");
+    return result == IDOK || (!autoAnswer && result == IDCANCEL) ? 0 : 1;
+}

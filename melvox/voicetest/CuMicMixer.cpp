@@ -1,0 +1,192 @@
+#include "CuMicMixer.h"
+#include "CuVoiceTestDlg.h"
+#include <vector>
+
+namespace {
+template <class F> void fnBind(HMODULE winmm, F& slot, const char* name) {
+    slot = winmm ? reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(winmm, name))) : nullptr;
+}
+
+MIXERAPI fnLoadSystemApi() {
+    MIXERAPI api = {};
+    // winmm is already mapped through Melvox's own imports; this only takes the module.
+    HMODULE winmm = ::GetModuleHandleA("winmm.dll");
+    fnBind(winmm, api.pfnGetNumDevs, "mixerGetNumDevs");
+    fnBind(winmm, api.pfnOpen, "mixerOpen");
+    fnBind(winmm, api.pfnClose, "mixerClose");
+    fnBind(winmm, api.pfnGetDevCaps, "mixerGetDevCapsA");
+    fnBind(winmm, api.pfnGetLineInfo, "mixerGetLineInfoA");
+    fnBind(winmm, api.pfnGetLineControls, "mixerGetLineControlsA");
+    fnBind(winmm, api.pfnGetControlDetails, "mixerGetControlDetailsA");
+    fnBind(winmm, api.pfnSetControlDetails, "mixerSetControlDetails");
+    return api;
+}
+
+bool fnComplete(const MIXERAPI& api) {
+    return api.pfnGetNumDevs && api.pfnOpen && api.pfnClose && api.pfnGetDevCaps && api.pfnGetLineInfo &&
+           api.pfnGetLineControls && api.pfnGetControlDetails && api.pfnSetControlDetails;
+}
+
+bool fnIsRecording(DWORD componentType) {
+    return componentType == MIXERLINE_COMPONENTTYPE_DST_VOICEIN ||
+           componentType == MIXERLINE_COMPONENTTYPE_DST_WAVEIN;
+}
+
+HMIXEROBJ fnObj(HMIXER h) {
+    return reinterpret_cast<HMIXEROBJ>(h);
+}
+
+// Whether mixer `id` has a recording destination; opened without notices
+// just to look.
+bool fnHasRecordingDestination(const MIXERAPI& api, UINT id) {
+    HMIXER h = nullptr;
+    if (api.pfnOpen(&h, id, 0, 0, 0) != MMSYSERR_NOERROR) return false;
+    bool found = false;
+    MIXERCAPSA caps = {};
+    if (api.pfnGetDevCaps(id, &caps, sizeof caps) == MMSYSERR_NOERROR) {
+        for (DWORD d = 0; d < caps.cDestinations && !found; ++d) {
+            MIXERLINEA line = {};
+            line.cbStruct = sizeof line;
+            line.dwDestination = d;
+            if (api.pfnGetLineInfo(fnObj(h), &line, MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_DESTINATION) !=
+                MMSYSERR_NOERROR)
+                break;
+            found = fnIsRecording(line.dwComponentType);
+        }
+    }
+    api.pfnClose(h);
+    return found;
+}
+} // namespace
+
+const MIXERAPI& __cdecl fnSystemMixerApi() {
+    static const MIXERAPI api = fnLoadSystemApi();
+    return api;
+}
+
+CuMicMixer::CuMicMixer(const MIXERAPI& api)
+    : m_pDlg(nullptr), m_dwMinVolume(0), m_dwMaxVolume(0), m_hMixer(nullptr), m_dwControlID(0xFFFFFFFF),
+      m_api(api) {}
+
+CuMicMixer::~CuMicMixer() {
+    fnClose();
+}
+
+void CuMicMixer::fnClose() {
+    if (m_hMixer) m_api.pfnClose(m_hMixer);
+    m_hMixer = nullptr;
+}
+
+int CuMicMixer::fnInitMixer(CuVoiceTestDlg* pDlg) {
+    if (!pDlg) return 0;
+    m_pDlg = pDlg;
+    if (!fnComplete(m_api) || m_hMixer) return 0;
+    const UINT count = m_api.pfnGetNumDevs();
+    if (count == 0) return 0;
+
+    // Where every device is a mixer of its own (Wine; Windows since Vista),
+    // the first one that opens is usually a playback device: the microphone
+    // is on the first mixer that records. Without one, the first that opens.
+    UINT id = count;
+    for (UINT i = 0; i < count && id == count; ++i)
+        if (fnHasRecordingDestination(m_api, i)) id = i;
+    const HWND hwnd = static_cast<CWnd*>(pDlg)->GetSafeHwnd();
+    const DWORD_PTR callback = reinterpret_cast<DWORD_PTR>(hwnd);
+    if (id == count) {
+        for (id = 0; id < count; ++id)
+            if (m_api.pfnOpen(&m_hMixer, id, callback, 0, CALLBACK_WINDOW) == MMSYSERR_NOERROR) break;
+    } else if (m_api.pfnOpen(&m_hMixer, id, callback, 0, CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
+        m_hMixer = nullptr;
+    }
+    if (id == count || !m_hMixer) {
+        m_hMixer = nullptr;
+        return 0;
+    }
+    if (!fnSearchLine(id)) {
+        fnClose();
+        return 0;
+    }
+    return 1;
+}
+
+int CuMicMixer::fnSearchLine(UINT uMxId) {
+    MIXERCAPSA caps = {};
+    if (m_api.pfnGetDevCaps(uMxId, &caps, sizeof caps) != MMSYSERR_NOERROR) return 0;
+    if (caps.cDestinations == 0) return 0;
+
+    // The recording destination, else the last one.
+    MIXERLINEA destination = {};
+    for (DWORD d = 0; d < caps.cDestinations; ++d) {
+        destination = {};
+        destination.cbStruct = sizeof destination;
+        destination.dwDestination = d;
+        if (m_api.pfnGetLineInfo(fnObj(m_hMixer), &destination,
+                                 MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_DESTINATION) != MMSYSERR_NOERROR)
+            return 0;
+        if (fnIsRecording(destination.dwComponentType)) break;
+    }
+    if (destination.cConnections == 0) return 0;
+
+    // Its microphone source, else its last source.
+    MIXERLINEA source = {};
+    for (DWORD s = 0; s < destination.cConnections; ++s) {
+        source = {};
+        source.cbStruct = sizeof source;
+        source.dwDestination = destination.dwDestination;
+        source.dwSource = s;
+        if (m_api.pfnGetLineInfo(fnObj(m_hMixer), &source,
+                                 MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_SOURCE) != MMSYSERR_NOERROR)
+            return 0;
+        if (source.dwComponentType == MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE) break;
+    }
+    if (source.cControls == 0) return 1; // read, and no volume control among them
+
+    std::vector<MIXERCONTROLA> controls(source.cControls);
+    MIXERLINECONTROLSA request = {};
+    request.cbStruct = sizeof request;
+    request.dwLineID = source.dwLineID;
+    request.cControls = source.cControls;
+    request.cbmxctrl = sizeof(MIXERCONTROLA);
+    request.pamxctrl = controls.data();
+    if (m_api.pfnGetLineControls(fnObj(m_hMixer), &request,
+                                 MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ALL) != MMSYSERR_NOERROR)
+        return 0;
+    for (const MIXERCONTROLA& control : controls) {
+        if (control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) continue;
+        m_dwControlID = control.dwControlID;
+        m_dwMinVolume = control.Bounds.dwMinimum;
+        m_dwMaxVolume = control.Bounds.dwMaximum;
+        break;
+    }
+    return 1;
+}
+
+DWORD CuMicMixer::fnGetVolume() const {
+    if (!m_hMixer) return 0;
+    // Some drivers answer without writing the value (Wine's source lines):
+    // they then read as 0, not as whatever the stack held.
+    MIXERCONTROLDETAILS_UNSIGNED value = {0};
+    MIXERCONTROLDETAILS details = {};
+    details.cbStruct = sizeof details;
+    details.dwControlID = m_dwControlID;
+    details.cChannels = 1;
+    details.cbDetails = sizeof value;
+    details.paDetails = &value;
+    if (m_api.pfnGetControlDetails(fnObj(m_hMixer), &details,
+                                   MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
+        return 0xFFFFFFFF;
+    return value.dwValue;
+}
+
+void CuMicMixer::fnSetVolume(DWORD dwValue) {
+    if (!m_hMixer) return;
+    MIXERCONTROLDETAILS_UNSIGNED value = {dwValue};
+    MIXERCONTROLDETAILS details = {};
+    details.cbStruct = sizeof details;
+    details.dwControlID = m_dwControlID;
+    details.cChannels = 1;
+    details.cbDetails = sizeof value;
+    details.paDetails = &value;
+    m_api.pfnSetControlDetails(fnObj(m_hMixer), &details,
+                               MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE);
+}
