@@ -4,6 +4,7 @@
 #include "ModalDriver.h"
 #include "VoiceTestSupport.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <fstream>
 #include <string>
 
