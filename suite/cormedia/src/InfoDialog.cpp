@@ -34,7 +34,7 @@ std::string audioCodec(const MediaDescription& d) {
         char t[64];
         std::snprintf(t, sizeof t, "MPEG Layer-%u, %u kbit/s",
                       d.mpegLayer ? d.mpegLayer : (tag == kTagMp3 ? 3 : 2),
-                      d.mpegBitrate ? d.mpegBitrate / 1000 : d.stored.avgBytes * 8 / 1000);
+                      d.mpegBitrate ? (d.mpegBitrate + 500) / 1000 : (d.stored.avgBytes * 8 + 500) / 1000);
         s = t;
     } else if (tag == kTagExtensible || !std::strcmp(tagName(tag), "compressed")) {
         char t[32];

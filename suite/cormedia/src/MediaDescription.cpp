@@ -19,7 +19,7 @@ std::string MediaDescription::audioText() const {
     if (container == Container::Mpeg || stored.effectiveTag() == kTagMp3) {
         char layer[64];
         std::snprintf(layer, sizeof layer, "MPEG Layer-%u %u kbit/s %u Hz %s", mpegLayer ? mpegLayer : 3,
-                      mpegBitrate / 1000, static_cast<unsigned>(stored.rate),
+                      (mpegBitrate + 500) / 1000, static_cast<unsigned>(stored.rate),
                       stored.channels == 1 ? "mono" : "stereo");
         if (container == Container::Mpeg) what = layer;
     }
