@@ -244,6 +244,54 @@ TEST(VoiceTestDialog, MeterFromFilesThatAreMissing) {
     EXPECT_EQ(background, meterPixel);
 }
 
+// With the file there, the meter is drawn from it: a Windows bitmap, whatever
+// its name says.
+TEST(VoiceTestDialog, MeterFromAFileBesideTheHost) {
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string folder(exe);
+    folder = folder.substr(0, folder.rfind('\\') + 1) + "Bitmap\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    folder += "DAZ\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string file = folder + "two_channel.png";
+    {
+        // 260 x 59, 24 bits, one colour.
+        const int w = 260, h = 59, row = (w * 3 + 3) & ~3;
+        std::vector<BYTE> bmp(54 + row * h, 0);
+        BITMAPFILEHEADER fh = {0x4D42, static_cast<DWORD>(bmp.size()), 0, 0, 54};
+        BITMAPINFOHEADER ih = {};
+        ih.biSize = sizeof ih;
+        ih.biWidth = w;
+        ih.biHeight = h;
+        ih.biPlanes = 1;
+        ih.biBitCount = 24;
+        std::memcpy(bmp.data(), &fh, 14);
+        std::memcpy(bmp.data() + 14, &ih, 40);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                BYTE* px = &bmp[54 + y * row + x * 3];
+                px[0] = 0x30, px[1] = 0x60, px[2] = 0x90; // B, G, R
+            }
+        HANDLE out = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, out);
+        DWORD written = 0;
+        WriteFile(out, bmp.data(), static_cast<DWORD>(bmp.size()), &written, nullptr);
+        CloseHandle(out);
+    }
+    ProbeDlg dialog;
+    COLORREF meterPixel = 0;
+    fnRun(
+        dialog, fnPcm(2, 16),
+        [&](HWND wnd) {
+            meterPixel = testsupport::clientPixel(wnd, dialog.m_rcMeter.left + 2, dialog.m_rcMeter.top + 2);
+            testsupport::pressButton(wnd, IDOK);
+        },
+        1);
+    DeleteFileA(file.c_str());
+    EXPECT_EQ(RGB(0x90, 0x60, 0x30), meterPixel);
+}
+
 // The volume slider on a modelled sound card: drags set the volume step by
 // step, a change made elsewhere moves the thumb.
 TEST(VoiceTestDialog, SliderAndMixerFollowEachOther) {
