@@ -3,6 +3,7 @@
 //   audio_bench write FOLDER BLOCKS REPS   fnWriteData of 64000-byte blocks against plain WriteFile
 // Prints one "key value" line per figure (seconds are medians of REPS runs);
 // scripts/bench sets them beside ffmpeg's.
+#include "BenchClock.h"
 #include "CuAudioFile.h"
 #include "afxhandles.h"
 #include <algorithm>
@@ -16,22 +17,8 @@ namespace {
 constexpr unsigned long kDecodeFrames = 65536; // frames per corMediaReadAudio
 constexpr size_t kCaptureBlock = 64000;        // one capture buffer of the recorder
 
-double now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::median;
+using bench::now;
 
 // Opens, decodes every frame in blocks and closes; returns the frames seen
 // (0 on failure). The checksum keeps the reads from being optimised away.

@@ -11,28 +11,15 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "BenchClock.h"
 #include "CuButtonEx.h"
 #include "DrawHelpers.h"
 #include "IuImage.h"
 #include "afxwin.h"
 
 namespace {
-double now() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(freq.QuadPart);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::median;
+using bench::now;
 
 // Microseconds per call of `op`, median over reps rounds of `inner` calls.
 template <class Op> double timeIt(int reps, int inner, Op op) {
@@ -57,6 +44,24 @@ std::string tempFolder() {
     return std::string(temp) + "mvx bench " + std::to_string(GetCurrentProcessId()) + "\\";
 }
 
+// Writes a GDI+ image to path through the PNG encoder.
+bool savePng(Gdiplus::GpImage* image, const std::string& path) {
+    using namespace Gdiplus;
+    using namespace Gdiplus::DllExports;
+    UINT count = 0, size = 0;
+    GdipGetImageEncodersSize(&count, &size);
+    std::vector<BYTE> buf(size);
+    auto* codecs = reinterpret_cast<ImageCodecInfo*>(buf.data());
+    GdipGetImageEncoders(count, size, codecs);
+    bool ok = false;
+    for (UINT i = 0; i < count; ++i)
+        if (lstrcmpiW(codecs[i].MimeType, L"image/png") == 0) {
+            std::wstring wide(path.begin(), path.end());
+            ok = GdipSaveImageToFile(image, wide.c_str(), &codecs[i].Clsid, nullptr) == Ok;
+        }
+    return ok;
+}
+
 // The default skin flattened onto the dialog face as a 24-bit PNG: the same
 // look drawn the opaque road.
 bool writeOpaqueSkin(const std::string& path) {
@@ -78,16 +83,7 @@ bool writeOpaqueSkin(const std::string& path) {
         skin->fnDraw(dc, 0, 0, 0, 0);
         GdipReleaseDC(g, dc);
         GdipDeleteGraphics(g);
-        UINT count = 0, size = 0;
-        GdipGetImageEncodersSize(&count, &size);
-        std::vector<BYTE> buf(size);
-        auto* codecs = reinterpret_cast<ImageCodecInfo*>(buf.data());
-        GdipGetImageEncoders(count, size, codecs);
-        for (UINT i = 0; i < count; ++i)
-            if (lstrcmpiW(codecs[i].MimeType, L"image/png") == 0) {
-                std::wstring wide(path.begin(), path.end());
-                ok = GdipSaveImageToFile(flat, wide.c_str(), &codecs[i].Clsid, nullptr) == Ok;
-            }
+        ok = savePng(flat, path);
         GdipDisposeImage(flat);
     }
     if (skin) skin->fnRelease();
@@ -197,16 +193,7 @@ IuImage* makeCell(bool alpha, HBITMAP* premultiplied) {
         const std::string folder = tempFolder();
         CreateDirectoryA(folder.c_str(), nullptr);
         const std::string path = folder + "cell.png";
-        UINT count = 0, size = 0;
-        GdipGetImageEncodersSize(&count, &size);
-        std::vector<BYTE> buf(size);
-        auto* codecs = reinterpret_cast<ImageCodecInfo*>(buf.data());
-        GdipGetImageEncoders(count, size, codecs);
-        for (UINT i = 0; i < count; ++i)
-            if (lstrcmpiW(codecs[i].MimeType, L"image/png") == 0) {
-                std::wstring wide(path.begin(), path.end());
-                GdipSaveImageToFile(bmp, wide.c_str(), &codecs[i].Clsid, nullptr);
-            }
+        savePng(bmp, path);
         GdipDisposeImage(bmp);
         if (!image->fnLoadFromFile(path.c_str(), nullptr, 0, 0, 0, 0)) std::fprintf(stderr, "no ARGB cell\n");
     } else {

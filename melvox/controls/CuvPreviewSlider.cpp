@@ -95,15 +95,7 @@ BOOL CuvPreviewSlider::fnLoadSkin() {
         const SkinSlot& s = kSkin[i];
         m_image[i] = sliderskin::load(s.file, s.mask, s.x, s.y, s.w, s.h);
     }
-    m_size[kSizeLeftCap] = sliderskin::size(m_image[kImgLeftCap]);
-    m_size[kSizeMiddle] = sliderskin::size(m_image[kImgMiddle]);
-    m_size[kSizeRightCap] = sliderskin::size(m_image[kImgRightCap]);
-    m_size[kSizeThumb] = sliderskin::size(m_image[kImgThumb]);
-    m_size[kSizeIn] = sliderskin::size(m_image[kImgIn]);
-    m_size[kSizeOut] = sliderskin::size(m_image[kImgOut]);
-    m_size[kSizeRed] = sliderskin::size(m_image[kImgRed]);
-    m_size[kSizeGreen] = sliderskin::size(m_image[kImgGreen]);
-    m_size[kSizeCursor] = sliderskin::size(m_image[kImgCursor]);
+    RecordSkinSizes();
     int tw = m_size[kSizeThumb].cx, th = m_size[kSizeThumb].cy, h = tw / 2;
     int iw = m_size[kSizeIn].cx, ih = m_size[kSizeIn].cy, oh = m_size[kSizeOut].cy;
     m_rcThumb = RECT{0, 1, tw, th + 1};
@@ -115,40 +107,15 @@ BOOL CuvPreviewSlider::fnLoadSkin() {
 }
 
 BOOL CuvPreviewSlider::fnHoverSegments(int x, int y) {
-    int top = BandTop();
-    if (y < top || y > top + m_size[kSizeRed].cy || m_nRange == 0) return FALSE;
-    for (int i = 0; i < m_segments.GetSize(); ++i) {
-        if (x < PreviewX(Segment(i)->in) || x > PreviewX(Segment(i)->out)) continue;
-        if (i == m_nSelSegment) return FALSE;
-        Notify(kSliderPartSegmentHover, kSliderEventMove, 0);
-    }
-    return TRUE;
+    return HoverSegmentsAt(x, y, BandTop(), [this](UINT v) { return PreviewX(v); });
 }
 
 BOOL CuvPreviewSlider::fnClickSegments(UINT, int x, int y) {
-    if (!m_bSegmentEditing || m_nRange == 0) return FALSE;
-    int top = BandTop();
-    if (y < top || y > top + m_size[kSizeRed].cy) return FALSE;
-    for (int i = 0; i < m_segments.GetSize(); ++i) {
-        if (PreviewX(Segment(i)->in) <= x && x <= PreviewX(Segment(i)->out)) {
-            m_nSelSegment = i;
-            Notify(kSliderPartSegment, kSliderEventBegin, i);
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return ClickSegmentsAt(x, y, BandTop(), [this](UINT v) { return PreviewX(v); });
 }
 
 BOOL CuvPreviewSlider::fnPaintSegments(HDC hdc) {
-    if (m_segments.GetSize() == 0) return FALSE;
-    int top = BandTop();
-    for (int i = 0; i < m_segments.GetSize(); ++i) {
-        int a = PreviewX(Segment(i)->in), b = PreviewX(Segment(i)->out);
-        if (b <= a) b = a + 1;
-        sliderskin::tile(m_image[i == m_nSelSegment ? kImgGreen : kImgRed], hdc,
-                         RECT{a, top, b, top + m_size[kSizeRed].cy});
-    }
-    return TRUE;
+    return PaintSegmentsAt(hdc, BandTop(), [this](UINT v) { return PreviewX(v); });
 }
 
 BOOL CuvPreviewSlider::fnMoveMarks(UINT nIn, UINT nOut, BOOL bForce) {
@@ -310,30 +277,12 @@ void CuvPreviewSlider::OnLButtonDown(UINT nFlags, CPoint point) {
     if (InSegmentEditing() && fnClickSegments(nFlags, point.x, point.y)) Invalidate(TRUE);
     POINT pt{point.x, point.y};
     int th = m_size[kSizeThumb].cy;
-    if (::PtInRect(&m_rcThumb, pt)) {
-        m_bThumbDragging = TRUE;
-        m_dThumbGrab = m_dThumbCentre - point.x;
-        m_nGrab = (m_rcThumb.left + m_rcThumb.right) / 2 - point.x;
-        Notify(kSliderPartThumb, kSliderEventBegin, m_nPos);
-    } else if (::PtInRect(&m_rcIn, pt) && m_bTrimHandles && !m_bSegmentEditing) {
-        m_bInDragging = TRUE;
-        m_nGrab = m_rcIn.right - point.x;
-        fnDragMarks(point.x, point.y);
-        Notify(kSliderPartMarkIn, kSliderEventBegin, m_nMarkIn);
-    } else if (::PtInRect(&m_rcOut, pt) && m_bTrimHandles && !m_bSegmentEditing) {
-        m_nGrab = m_rcOut.left - point.x;
-        m_bOutDragging = TRUE;
-        fnDragMarks(point.x, point.y);
-        Notify(kSliderPartMarkOut, kSliderEventBegin, m_nMarkOut);
-    } else if (point.y > 0 && point.y <= th) {
-        m_bThumbDragging = TRUE;
-        m_dThumbGrab = 0.0;
-        m_nGrab = 0;
-        fnDragThumb(point.x, point.y);
-        Notify(kSliderPartThumb, kSliderEventJump, m_nPos);
-    } else {
-        Default();
-        return;
+    if (!PressPart(pt, m_rcOut.left - point.x)) {
+        if (point.y <= 0 || point.y > th) {
+            Default();
+            return;
+        }
+        JumpThumb(pt);
     }
     SetCapture();
     Default();

@@ -429,6 +429,18 @@ BOOL CuvSlider::fnLoadSkin() {
     if (m_bSkinLoaded) return TRUE;
     for (int i = 0; i < kImgCount; ++i)
         m_image[i] = sliderskin::load(kSkinFiles[i]);
+    RecordSkinSizes();
+    int lh = m_size[kSizeLeftCap].cy, tw = m_size[kSizeThumb].cx, th = m_size[kSizeThumb].cy;
+    int iw = m_size[kSizeIn].cx, ow = m_size[kSizeOut].cx;
+    m_rcThumb = RECT{0, lh / 2 + 1, tw, lh / 2 + 1 + th};
+    m_dThumbCentre = tw / 2;
+    m_rcIn = RECT{0, 0, iw, lh / 2};
+    m_rcOut = RECT{iw, 0, iw + ow, lh / 2};
+    m_bSkinLoaded = TRUE;
+    return TRUE;
+}
+
+void CuvSlider::RecordSkinSizes() {
     m_size[kSizeLeftCap] = sliderskin::size(m_image[kImgLeftCap]);
     m_size[kSizeMiddle] = sliderskin::size(m_image[kImgMiddle]);
     m_size[kSizeRightCap] = sliderskin::size(m_image[kImgRightCap]);
@@ -438,14 +450,6 @@ BOOL CuvSlider::fnLoadSkin() {
     m_size[kSizeRed] = sliderskin::size(m_image[kImgRed]);
     m_size[kSizeGreen] = sliderskin::size(m_image[kImgGreen]);
     m_size[kSizeCursor] = sliderskin::size(m_image[kImgCursor]);
-    int lh = m_size[kSizeLeftCap].cy, tw = m_size[kSizeThumb].cx, th = m_size[kSizeThumb].cy;
-    int iw = m_size[kSizeIn].cx, ow = m_size[kSizeOut].cx;
-    m_rcThumb = RECT{0, lh / 2 + 1, tw, lh / 2 + 1 + th};
-    m_dThumbCentre = tw / 2;
-    m_rcIn = RECT{0, 0, iw, lh / 2};
-    m_rcOut = RECT{iw, 0, iw + ow, lh / 2};
-    m_bSkinLoaded = TRUE;
-    return TRUE;
 }
 
 BOOL CuvSlider::fnUninit() {
@@ -471,10 +475,14 @@ BOOL CuvSlider::fnReleaseSkin() {
 // --- segments
 
 BOOL CuvSlider::fnHoverSegments(int x, int y) {
-    int top = (m_size[kSizeMiddle].cy / 2 - m_size[kSizeRed].cy) / 2;
+    return HoverSegmentsAt(x, y, (m_size[kSizeMiddle].cy / 2 - m_size[kSizeRed].cy) / 2,
+                           [this](UINT v) { return ValueX(v); });
+}
+
+BOOL CuvSlider::HoverSegmentsAt(int x, int y, int top, const ValueToPixel& px) {
     if (y < top || y > top + m_size[kSizeRed].cy || m_nRange == 0) return FALSE;
     for (int i = 0; i < m_segments.GetSize(); ++i) {
-        if (x < ValueX(Segment(i)->in) || x > ValueX(Segment(i)->out)) continue;
+        if (x < px(Segment(i)->in) || x > px(Segment(i)->out)) continue;
         if (i == m_nSelSegment) return FALSE;
         Notify(kSliderPartSegmentHover, kSliderEventMove, 0);
     }
@@ -549,11 +557,15 @@ BOOL CuvSlider::fnClipSegmentsToOut() {
 }
 
 BOOL CuvSlider::fnClickSegments(UINT, int x, int y) {
+    return ClickSegmentsAt(x, y, (m_size[kSizeMiddle].cy / 2 - m_size[kSizeRed].cy) / 2,
+                           [this](UINT v) { return ValueX(v); });
+}
+
+BOOL CuvSlider::ClickSegmentsAt(int x, int y, int top, const ValueToPixel& px) {
     if (!m_bSegmentEditing || m_nRange == 0) return FALSE;
-    int top = (m_size[kSizeMiddle].cy / 2 - m_size[kSizeRed].cy) / 2;
     if (y < top || y > top + m_size[kSizeRed].cy) return FALSE;
     for (int i = 0; i < m_segments.GetSize(); ++i) {
-        if (ValueX(Segment(i)->in) <= x && x <= ValueX(Segment(i)->out)) {
+        if (px(Segment(i)->in) <= x && x <= px(Segment(i)->out)) {
             m_nSelSegment = i;
             Notify(kSliderPartSegment, kSliderEventBegin, i);
             return TRUE;
@@ -588,10 +600,14 @@ BOOL CuvSlider::fnClampSegment(int nIndex, UINT* pIn, UINT* pOut) {
 }
 
 BOOL CuvSlider::fnPaintSegments(HDC hdc) {
+    return PaintSegmentsAt(hdc, (m_size[kSizeMiddle].cy / 2 - m_size[kSizeRed].cy) / 2 + 1,
+                           [this](UINT v) { return ValueX(v); });
+}
+
+BOOL CuvSlider::PaintSegmentsAt(HDC hdc, int top, const ValueToPixel& px) {
     if (m_segments.GetSize() == 0) return FALSE;
-    int top = (m_size[kSizeMiddle].cy / 2 - m_size[kSizeRed].cy) / 2 + 1;
     for (int i = 0; i < m_segments.GetSize(); ++i) {
-        int a = ValueX(Segment(i)->in), b = ValueX(Segment(i)->out);
+        int a = px(Segment(i)->in), b = px(Segment(i)->out);
         if (b <= a) b = a + 1;
         RECT rc{a, top, b, top + m_size[kSizeRed].cy};
         sliderskin::tile(m_image[i == m_nSelSegment ? kImgGreen : kImgRed], hdc, rc);
@@ -840,34 +856,45 @@ void CuvSlider::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     POINT pt{point.x, point.y};
-    if (::PtInRect(&m_rcThumb, pt)) {
-        m_bThumbDragging = TRUE;
-        m_dThumbGrab = m_dThumbCentre - point.x;
-        m_nGrab = (m_rcThumb.left + m_rcThumb.right) / 2 - point.x;
-        Notify(kSliderPartThumb, kSliderEventBegin, m_nPos);
-    } else if (::PtInRect(&m_rcIn, pt) && m_bTrimHandles && !m_bSegmentEditing) {
-        m_bInDragging = TRUE;
-        m_nGrab = m_rcIn.right - point.x;
-        fnDragMarks(point.x, point.y);
-        Notify(kSliderPartMarkIn, kSliderEventBegin, m_nMarkIn);
-    } else if (::PtInRect(&m_rcOut, pt) && m_bTrimHandles && !m_bSegmentEditing) {
-        m_nGrab = point.x - m_rcOut.left;
-        m_bOutDragging = TRUE;
-        fnDragMarks(point.x, point.y);
-        Notify(kSliderPartMarkOut, kSliderEventBegin, m_nMarkOut);
-    } else if (::PtInRect(&track, pt)) {
+    if (!PressPart(pt, point.x - m_rcOut.left) && ::PtInRect(&track, pt)) {
         // A double click already queued whole: the second press does the work.
         MSG msg;
         if (::PeekMessageA(&msg, m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) &&
             ::PeekMessageA(&msg, m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE))
             return;
-        m_bThumbDragging = TRUE;
-        m_dThumbGrab = 0.0;
-        m_nGrab = 0;
-        fnDragThumb(point.x, point.y);
-        Notify(kSliderPartThumb, kSliderEventJump, m_nPos);
+        JumpThumb(pt);
     }
     SetCapture();
+}
+
+bool CuvSlider::PressPart(POINT pt, int outGrab) {
+    if (::PtInRect(&m_rcThumb, pt)) {
+        m_bThumbDragging = TRUE;
+        m_dThumbGrab = m_dThumbCentre - pt.x;
+        m_nGrab = (m_rcThumb.left + m_rcThumb.right) / 2 - pt.x;
+        Notify(kSliderPartThumb, kSliderEventBegin, m_nPos);
+    } else if (::PtInRect(&m_rcIn, pt) && m_bTrimHandles && !m_bSegmentEditing) {
+        m_bInDragging = TRUE;
+        m_nGrab = m_rcIn.right - pt.x;
+        fnDragMarks(pt.x, pt.y);
+        Notify(kSliderPartMarkIn, kSliderEventBegin, m_nMarkIn);
+    } else if (::PtInRect(&m_rcOut, pt) && m_bTrimHandles && !m_bSegmentEditing) {
+        m_nGrab = outGrab;
+        m_bOutDragging = TRUE;
+        fnDragMarks(pt.x, pt.y);
+        Notify(kSliderPartMarkOut, kSliderEventBegin, m_nMarkOut);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CuvSlider::JumpThumb(POINT pt) {
+    m_bThumbDragging = TRUE;
+    m_dThumbGrab = 0.0;
+    m_nGrab = 0;
+    fnDragThumb(pt.x, pt.y);
+    Notify(kSliderPartThumb, kSliderEventJump, m_nPos);
 }
 
 void CuvSlider::OnMouseMove(UINT, CPoint point) {

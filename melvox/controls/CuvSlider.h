@@ -3,6 +3,7 @@
 // drawn from PNG skins through one off-screen bitmap. Every user action goes
 // to the parent as one caller-chosen message (see IuvSlider.h).
 #pragma once
+#include <functional>
 #include "IuvSlider.h"
 #include "MelvoxExport.h"
 
@@ -129,6 +130,21 @@ protected:
     bool InSegmentEditing() const { return m_bMultiTrim && m_bSegmentEditing; }
     // The span between the handles, full client height: what a mark move repaints.
     RECT MarkSpan() const;
+    // The nine sizes of the loaded images, into m_size.
+    void RecordSkinSizes();
+
+    // The segment steps over a band starting at `top`, with px the pixel of a value:
+    // all the two sliders' versions differ in.
+    using ValueToPixel = std::function<int(UINT)>;
+    BOOL HoverSegmentsAt(int x, int y, int top, const ValueToPixel& px);
+    BOOL ClickSegmentsAt(int x, int y, int top, const ValueToPixel& px);
+    BOOL PaintSegmentsAt(HDC hdc, int top, const ValueToPixel& px);
+
+    // A press on the thumb or on an enabled handle starts its drag; false elsewhere.
+    // outGrab is the out-handle's grab offset, whose sense each slider chooses.
+    bool PressPart(POINT pt, int outGrab);
+    // A press on the track: the thumb jumps there and is dragged from its centre.
+    void JumpThumb(POINT pt);
 
     BOOL m_bSkinLoaded;
     UINT m_nNotifyMsg;

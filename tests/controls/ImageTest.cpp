@@ -28,6 +28,17 @@ DWORD columns(int x, int) {
     return 0xFF000000 | (static_cast<DWORD>(20 * (x % 10)) << 16) | 0x0000A0;
 }
 
+// Fills rc with a colour through the DC the object lends; false when it lends
+// none or does not take it back.
+bool fillThroughLentDc(const Image& img, const RECT& rc, COLORREF colour) {
+    HDC dc = img->fnGetDC();
+    if (!dc) return false;
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+    return img->fnReleaseDC(dc) != FALSE;
+}
+
 class ImageTest : public ::testing::Test {
 protected:
     fixture::Folder folder;
@@ -214,13 +225,7 @@ TEST_F(ImageTest, NineCellsFollowTheRectangleAndWhatIsDrawnOnThePicture) {
         EXPECT_EQ(canvas.at(width - 11, 39), RGB(255, 0, 0)) << width;
         EXPECT_EQ(canvas.at(width, 39), RGB(0, 255, 0)) << width;
     }
-    HDC dc = img->fnGetDC();
-    ASSERT_NE(dc, nullptr);
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    RECT centre = {10, 10, 20, 20};
-    FillRect(dc, &centre, white);
-    DeleteObject(white);
-    ASSERT_TRUE(img->fnReleaseDC(dc));
+    ASSERT_TRUE(fillThroughLentDc(img, RECT{10, 10, 20, 20}, RGB(255, 255, 255)));
     Canvas canvas(120, 50, RGB(0, 255, 0));
     RECT rc = {0, 0, 100, 40};
     ASSERT_TRUE(img->fnPaint9CellAll(canvas.dc(), &rc));
@@ -338,13 +343,7 @@ TEST_F(ImageTest, LoadBitmapFileGivesAGdiBitmapFromTheImageFolderByDefault) {
 TEST_F(ImageTest, BlankPictureTakesDrawingThroughItsLentDc) {
     Image img;
     ASSERT_TRUE(img->fnCreateBlank(6, 4));
-    HDC dc = img->fnGetDC();
-    ASSERT_NE(dc, nullptr);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT rc = {0, 0, 6, 4};
-    FillRect(dc, &rc, red);
-    DeleteObject(red);
-    EXPECT_TRUE(img->fnReleaseDC(dc));
+    ASSERT_TRUE(fillThroughLentDc(img, RECT{0, 0, 6, 4}, RGB(255, 0, 0)));
     Canvas canvas(6, 4, kBlue);
     ASSERT_TRUE(img->fnDraw(canvas.dc(), 0, 0, 0, 0));
     EXPECT_EQ(canvas.at(5, 3), RGB(255, 0, 0));

@@ -18,19 +18,13 @@ namespace {
 constexpr int kWidth = 300;
 constexpr COLORREF kGround = RGB(0xD6, 0xDA, 0xE0);
 
-class Preview : public ::testing::Test {
+class Preview : public ::testing::Test, protected SkinSizes {
 protected:
     void SetUp() override {
         RECT rc{20, 20, 20 + kWidth, 20 + 30};
         ASSERT_TRUE(slider.fnCreate(parent.wnd(), kSliderId, rc, kNotifyMsg));
         hwnd = slider.m_hWnd;
-        Tw = slider.SkinSize(CuvSlider::kSizeThumb).cx;
-        Th = slider.SkinSize(CuvSlider::kSizeThumb).cy;
-        Iw = slider.SkinSize(CuvSlider::kSizeIn).cx;
-        Ih = slider.SkinSize(CuvSlider::kSizeIn).cy;
-        Mh = slider.SkinSize(CuvSlider::kSizeMiddle).cy;
-        Bh = slider.SkinSize(CuvSlider::kSizeRed).cy;
-        Lh = slider.SkinSize(CuvSlider::kSizeLeftCap).cy;
+        read(slider);
         h = Tw / 2;
         ASSERT_GT(Tw, 0) << "skin missing below " << ufnGetModuleImageFolder();
         ASSERT_EQ(Iw, 9) << "the marks are 9 x 9 cells";
@@ -63,7 +57,7 @@ protected:
     ParentWindow parent{420, 120, kGround};
     CuvPreviewSlider slider;
     HWND hwnd = nullptr;
-    int Tw = 0, Th = 0, Iw = 0, Ih = 0, Mh = 0, Bh = 0, Lh = 0, h = 0;
+    int h = 0;
 };
 
 TEST_F(Preview, MarksSitBesideTheirValuesPixel) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "CuvSlider.h"
 #include "afxwin.h"
 
 namespace slidertest {
@@ -21,6 +22,20 @@ struct Note {
 };
 
 inline void pump();
+
+// The skin sizes a slider recorded at load, in the names the tests' geometry uses.
+struct SkinSizes {
+    int Tw = 0, Th = 0, Iw = 0, Ih = 0, Lh = 0, Mh = 0, Bh = 0;
+    void read(const CuvSlider& s) {
+        Tw = s.SkinSize(CuvSlider::kSizeThumb).cx;
+        Th = s.SkinSize(CuvSlider::kSizeThumb).cy;
+        Iw = s.SkinSize(CuvSlider::kSizeIn).cx;
+        Ih = s.SkinSize(CuvSlider::kSizeIn).cy;
+        Lh = s.SkinSize(CuvSlider::kSizeLeftCap).cy;
+        Mh = s.SkinSize(CuvSlider::kSizeMiddle).cy;
+        Bh = s.SkinSize(CuvSlider::kSizeRed).cy;
+    }
+};
 
 // While it lives, the test is this thread's only mouse: mouse messages the system
 // makes up on its own (for cursor moves and window changes of other test

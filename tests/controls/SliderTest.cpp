@@ -18,19 +18,14 @@ namespace {
 constexpr int kWidth = 300;
 
 // The base slider with the test's view of its skin sizes.
-class Slider : public ::testing::Test {
+class Slider : public ::testing::Test, protected SkinSizes {
 protected:
     void SetUp() override { create(kWidth); }
     void create(int width) {
         RECT rc{10, 10, 10 + width, 10 + 40};
         ASSERT_TRUE(slider.fnCreate(parent.wnd(), kSliderId, rc, kNotifyMsg));
         hwnd = slider.m_hWnd;
-        Tw = slider.SkinSize(CuvSlider::kSizeThumb).cx;
-        Th = slider.SkinSize(CuvSlider::kSizeThumb).cy;
-        Iw = slider.SkinSize(CuvSlider::kSizeIn).cx;
-        Lh = slider.SkinSize(CuvSlider::kSizeLeftCap).cy;
-        Mh = slider.SkinSize(CuvSlider::kSizeMiddle).cy;
-        Bh = slider.SkinSize(CuvSlider::kSizeRed).cy;
+        read(slider);
         ASSERT_GT(Tw, 0) << "skin missing below " << ufnGetModuleImageFolder();
         ASSERT_GT(Iw, 0);
         pump();
@@ -81,7 +76,6 @@ protected:
     ParentWindow parent;
     CuvSlider slider;
     HWND hwnd = nullptr;
-    int Tw = 0, Th = 0, Iw = 0, Lh = 0, Mh = 0, Bh = 0;
 };
 
 #define EXPECT_RECT(r, l, t, rr, b)                                                                          \

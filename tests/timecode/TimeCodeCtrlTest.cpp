@@ -30,6 +30,23 @@ void focusField(Control& c, int field) {
     for (int i = 0; i < field; ++i)
         pressKey(c.hwnd(), VK_RIGHT);
 }
+
+// Where a keyboard case starts: a value at a rate between two limits, and the
+// field made current.
+struct Start {
+    double rate;
+    int start, minTime, maxTime;
+    int field;
+};
+
+// Puts the control at `s` and forgets the notifications that took.
+void begin(Control& c, const Start& s) {
+    c.ctrl.fnSetMaxTime(s.maxTime);
+    c.ctrl.fnSetTime(s.start, s.rate, TRUE);
+    c.ctrl.fnSetMinTime(s.minTime);
+    focusField(c, s.field);
+    c.parent.notes.clear();
+}
 } // namespace
 
 TEST(TimeCodeClass, RegisteredAtStartUpForEveryModule) {
@@ -100,9 +117,7 @@ TEST(TimeCodeValue, SetTimeLimitsAndRates) {
 TEST(TimeCodeTyping, DigitsClampAndMoveOn) {
     struct Case {
         const char* name;
-        double rate;
-        int start, minTime, maxTime;
-        int field;
+        Start at;
         const char* keys;
         const char* fields;
         int current;
@@ -127,11 +142,7 @@ TEST(TimeCodeTyping, DigitsClampAndMoveOn) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Control c;
-        c.ctrl.fnSetMaxTime(k.maxTime);
-        c.ctrl.fnSetTime(k.start, k.rate, TRUE);
-        c.ctrl.fnSetMinTime(k.minTime);
-        focusField(c, k.field);
-        c.parent.notes.clear();
+        begin(c, k.at);
         typeKeys(c.hwnd(), k.keys);
         EXPECT_EQ(c.fields(), k.fields);
         EXPECT_EQ(c.ctrl.fnGetCurrentField(), k.current);
@@ -185,9 +196,7 @@ TEST(TimeCodeTyping, IgnoredWhenNotEditableOrWhileAnArrowIsHeld) {
 TEST(TimeCodeSpin, StepsCarryAndStopAtLimits) {
     struct Case {
         const char* name;
-        double rate;
-        int start, minTime, maxTime;
-        int field;
+        Start at;
         UINT key;
         const char* fields;
         int current;
@@ -205,11 +214,7 @@ TEST(TimeCodeSpin, StepsCarryAndStopAtLimits) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Control c;
-        c.ctrl.fnSetMaxTime(k.maxTime);
-        c.ctrl.fnSetTime(k.start, k.rate, TRUE);
-        c.ctrl.fnSetMinTime(k.minTime);
-        focusField(c, k.field);
-        c.parent.notes.clear();
+        begin(c, k.at);
         pressKey(c.hwnd(), k.key);
         EXPECT_EQ(c.fields(), k.fields);
         EXPECT_EQ(c.ctrl.fnGetCurrentField(), k.current);

@@ -46,6 +46,13 @@ JOG = (12, 16)
 MARK = 9
 
 
+def _fill_and_outline(ctx, edge):
+    # Fills the current path with the source set and draws its 1-pixel edge over it.
+    ctx.fill_preserve()
+    skinlib.set_colour(ctx, edge)
+    ctx.set_line_width(1)
+    ctx.stroke()
+
 def _plate(ctx, w, h, left, right, multi=False):
     """One piece of the trim slider's plate; left/right: whether the piece
     carries the plate's rounded end."""
@@ -55,10 +62,7 @@ def _plate(ctx, w, h, left, right, multi=False):
     ctx.paint()
     skinlib.rounded_rect(ctx, x0, 0.5, x1 - x0, h - 1, 4)
     ctx.set_source(skinlib.vertical_gradient(0, h, [(0, "face_top"), (0.55, "face_mid"), (1, "face_bottom")]))
-    ctx.fill_preserve()
-    skinlib.set_colour(ctx, "border")
-    ctx.set_line_width(1)
-    ctx.stroke()
+    _fill_and_outline(ctx, "border")
     # The trim channel: a recessed well for the band and the segments.
     cx0 = 2.5 if left else -4
     cx1 = w - 2.5 if right else w + 4
@@ -116,10 +120,7 @@ def _thumb(pressed):
             stops = [(0, "face_top"), (0.5, "face_mid"), (1, "face_bottom")]
             border = "ink_soft"
         ctx.set_source(skinlib.vertical_gradient(0, h, stops))
-        ctx.fill_preserve()
-        skinlib.set_colour(ctx, border)
-        ctx.set_line_width(1)
-        ctx.stroke()
+        _fill_and_outline(ctx, border)
         # grip lines
         skinlib.set_colour(ctx, "accent" if pressed else "track_dark")
         for y in (6, 8, 10):
@@ -148,10 +149,7 @@ def _handle(right_side, pressed):
         ctx.line_to(0.5, h - 0.5)
         ctx.close_path()
         skinlib.set_colour(ctx, fill)
-        ctx.fill_preserve()
-        skinlib.set_colour(ctx, edge)
-        ctx.set_line_width(1)
-        ctx.stroke()
+        _fill_and_outline(ctx, edge)
         skinlib.set_colour(ctx, "white", 0.55)
         ctx.rectangle(1, 1, 1, h - 2)
         ctx.fill()
@@ -178,10 +176,7 @@ def _bookmark(ctx, w, h):
     ctx.line_to(w - 1, 5.5)
     ctx.close_path()
     skinlib.set_colour(ctx, "accent")
-    ctx.fill_preserve()
-    skinlib.set_colour(ctx, "accent_dark")
-    ctx.set_line_width(1)
-    ctx.stroke()
+    _fill_and_outline(ctx, "accent_dark")
 
 
 def _strip(left, right):
@@ -192,10 +187,7 @@ def _strip(left, right):
         top, bottom = PV_GROOVE
         skinlib.rounded_rect(ctx, x0, top + 0.5, x1 - x0, bottom - top - 1, 2.5)
         ctx.set_source(skinlib.vertical_gradient(top, bottom, [(0, "track_dark"), (0.35, "track"), (1, "face_top")]))
-        ctx.fill_preserve()
-        skinlib.set_colour(ctx, "track_dark")
-        ctx.set_line_width(1)
-        ctx.stroke()
+        _fill_and_outline(ctx, "track_dark")
     return draw
 
 
@@ -212,10 +204,7 @@ def _jog(ctx, w, h):
     ctx.arc(2, 2, 1.5, math.pi, 3 * math.pi / 2)
     ctx.close_path()
     ctx.set_source(skinlib.vertical_gradient(0, h, [(0, "on_top"), (0.6, "on_mid"), (1, "on_bottom")]))
-    ctx.fill_preserve()
-    skinlib.set_colour(ctx, "on_border")
-    ctx.set_line_width(1)
-    ctx.stroke()
+    _fill_and_outline(ctx, "on_border")
     # the position line through the head, on the thumb's centre column
     skinlib.set_colour(ctx, "white", 0.9)
     ctx.rectangle(int(c) - 1, 3, 2, h - 9)
@@ -236,10 +225,7 @@ def _marks(ctx, w, h):
         ctx.line_to(0.5, MARK - 0.5)
         ctx.close_path()
         skinlib.set_colour(ctx, "green")
-        ctx.fill_preserve()
-        skinlib.set_colour(ctx, "ink")
-        ctx.set_line_width(1)
-        ctx.stroke()
+        _fill_and_outline(ctx, "ink")
         ctx.restore()
 
 

@@ -16,4 +16,19 @@ public:
     virtual bool seek(uint64_t) { return false; }
 };
 
+// A stream of known length read from a position: seeking moves the position,
+// never past the end.
+class PositionedStream : public CompressedStream {
+public:
+    bool rewind() override { return seek(0); }
+    bool seek(uint64_t offset) override {
+        if (offset > m_length) return false;
+        m_pos = offset;
+        return true;
+    }
+
+protected:
+    uint64_t m_pos = 0, m_length = 0;
+};
+
 } // namespace cormedia

@@ -10,23 +10,16 @@
 
 namespace cormedia {
 
-class JoinedStream : public CompressedStream {
+class JoinedStream : public PositionedStream {
 public:
     // `chunks` null: `runs` are offsets in the file. Both must outlive the stream.
     bool open(const std::string& path, const std::vector<ByteRun>* chunks, const std::vector<ByteRun>& runs,
               uint32_t zeroTail);
     long read(uint8_t* buffer, size_t n) override;
-    bool rewind() override { return seek(0); }
-    bool seek(uint64_t offset) override {
-        if (offset > m_length) return false;
-        m_pos = offset;
-        return true;
-    }
 
 private:
     FileByteSource m_file;
     std::unique_ptr<ChunkedByteSource> m_chunks, m_runs;
-    uint64_t m_pos = 0, m_length = 0;
 };
 
 } // namespace cormedia

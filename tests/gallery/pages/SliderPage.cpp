@@ -22,6 +22,12 @@ template <class T> T& make(gallery::Sheet& sheet, int w, int h, const std::strin
     return s;
 }
 
+// Presses at `from` and moves the pointer along its row to x.
+void drag(HWND wnd, POINT from, int x) {
+    press(wnd, WM_LBUTTONDOWN, from.x, from.y);
+    press(wnd, WM_MOUSEMOVE, x, from.y);
+}
+
 POINT centreOf(const RECT& r) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
@@ -59,8 +65,7 @@ GALLERY_PAGE(slider, "Trim slider (CuvSlider)") {
         s.fnSetRange(6000, FALSE);
         s.fnSetMark(1000, 5000);
         POINT c = centreOf(s.ThumbRect());
-        press(s.m_hWnd, WM_LBUTTONDOWN, c.x, c.y);
-        press(s.m_hWnd, WM_MOUSEMOVE, kWide * 3 / 4, c.y);
+        drag(s.m_hWnd, c, kWide * 3 / 4);
         ::ReleaseCapture(); // the next sample presses too; the drag stays shown
     }
     {
@@ -69,8 +74,7 @@ GALLERY_PAGE(slider, "Trim slider (CuvSlider)") {
         s.fnSetMark(1500, 4500);
         s.fnSetPos(3000);
         POINT c = centreOf(s.InHandleRect());
-        press(s.m_hWnd, WM_LBUTTONDOWN, c.x, c.y);
-        press(s.m_hWnd, WM_MOUSEMOVE, c.x - 30, c.y);
+        drag(s.m_hWnd, c, c.x - 30);
         ::ReleaseCapture();
     }
     {
@@ -79,8 +83,7 @@ GALLERY_PAGE(slider, "Trim slider (CuvSlider)") {
         s.fnSetMark(2500, 4500);
         s.fnSetPos(600);
         POINT c = centreOf(s.OutHandleRect());
-        press(s.m_hWnd, WM_LBUTTONDOWN, c.x, c.y);
-        press(s.m_hWnd, WM_MOUSEMOVE, 20, c.y);
+        drag(s.m_hWnd, c, 20);
         ::ReleaseCapture();
     }
 
@@ -171,8 +174,7 @@ GALLERY_PAGE(previewslider, "Preview slider (CuvPreviewSlider)") {
         auto& s = clip("playhead dragged to the end", 6000);
         s.fnSetMark(600, 5400);
         POINT c{static_cast<int>(s.ThumbCentre()), 8};
-        press(s.m_hWnd, WM_LBUTTONDOWN, c.x, c.y);
-        press(s.m_hWnd, WM_MOUSEMOVE, kWide + 40, c.y);
+        drag(s.m_hWnd, c, kWide + 40);
         ::ReleaseCapture();
     }
 
@@ -194,8 +196,7 @@ GALLERY_PAGE(previewslider, "Preview slider (CuvPreviewSlider)") {
         s.fnSetMark(1500, 3000);
         s.fnSetPos(4800);
         POINT c = centreOf(s.InHandleRect());
-        press(s.m_hWnd, WM_LBUTTONDOWN, c.x, c.y);
-        press(s.m_hWnd, WM_MOUSEMOVE, kWide - 20, c.y);
+        drag(s.m_hWnd, c, kWide - 20);
         press(s.m_hWnd, WM_LBUTTONUP, kWide - 20, c.y);
     }
 
