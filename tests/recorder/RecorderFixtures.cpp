@@ -1,4 +1,5 @@
 #include "RecorderFixtures.h"
+#include "PcmFormat.h"
 #include "UnixCommand.h"
 #include <cmath>
 #include <sstream>
@@ -6,14 +7,7 @@
 namespace rectest {
 
 tWAVEFORMATEX pcm(WORD channels, DWORD rate, WORD bits) {
-    tWAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = channels;
-    wfx.nSamplesPerSec = rate;
-    wfx.wBitsPerSample = bits;
-    wfx.nBlockAlign = WORD(channels * bits / 8);
-    wfx.nAvgBytesPerSec = rate * wfx.nBlockAlign;
-    return wfx;
+    return testsupport::pcmWaveFormat(channels, rate, bits);
 }
 
 OwnerWindow::OwnerWindow() {

@@ -1,21 +1,13 @@
 // The meter's levels from one monitor buffer.
 #include "CuVoiceTestDlg.h"
+#include "PcmFormat.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
 
-namespace {
-WAVEFORMATEX fnFormat(WORD channels, WORD bits, DWORD rate = 44100) {
-    WAVEFORMATEX f = {};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = channels;
-    f.wBitsPerSample = bits;
-    f.nSamplesPerSec = rate;
-    f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    f.nAvgBytesPerSec = rate * f.nBlockAlign;
-    return f;
-}
+using testsupport::pcmWaveFormat;
 
+namespace {
 struct Sample {
     int index;
     int value;
@@ -47,7 +39,7 @@ class CalcVolume : public testing::TestWithParam<LevelCase> {};
 TEST_P(CalcVolume, Levels) {
     const LevelCase& c = GetParam();
     CuVoiceTestDlg dialog;
-    dialog.fnInit(fnFormat(c.channels, c.bits), 0);
+    dialog.fnInit(pcmWaveFormat(c.channels, 44100, c.bits), 0);
     dialog.m_nLevelLeft = dialog.m_nLevelRight = -1;
     std::vector<BYTE> buf = fnBuffer(c);
     dialog.fnCalcVolume(buf.data(), static_cast<DWORD>(buf.size()));
@@ -74,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CalcVolumeBuffer, EachExaminedSampleBecomesItsMagnitude) {
     CuVoiceTestDlg dialog;
-    dialog.fnInit(fnFormat(1, 16), 0);
+    dialog.fnInit(pcmWaveFormat(1, 44100, 16), 0);
     std::vector<short> samples(256, 0);
     samples[0] = -1200, samples[1] = -1300, samples[2] = 1400, samples[4] = -32768;
     dialog.fnCalcVolume(reinterpret_cast<BYTE*>(samples.data()), 512);
@@ -83,7 +75,7 @@ TEST(CalcVolumeBuffer, EachExaminedSampleBecomesItsMagnitude) {
     EXPECT_EQ(1400, samples[2]);
     EXPECT_EQ(-32768, samples[4]);
 
-    dialog.fnInit(fnFormat(2, 8), 0);
+    dialog.fnInit(pcmWaveFormat(2, 44100, 8), 0);
     std::vector<BYTE> bytes(512, 128);
     bytes[0] = 28, bytes[1] = 228;
     dialog.fnCalcVolume(bytes.data(), 512);
@@ -95,7 +87,7 @@ TEST(CalcVolumeBuffer, EachExaminedSampleBecomesItsMagnitude) {
 // leaves the rest alone.
 TEST(CalcVolumeBuffer, ReadsOnlyWhatArrived) {
     CuVoiceTestDlg dialog;
-    dialog.fnInit(fnFormat(2, 16), 0);
+    dialog.fnInit(pcmWaveFormat(2, 44100, 16), 0);
     std::vector<short> samples(1024, 0);
     samples[100] = 30000; // frame 50
     samples[600] = 30000; // frame 300: past 256 frames
@@ -109,7 +101,8 @@ TEST(CalcVolumeBuffer, ReadsOnlyWhatArrived) {
 }
 
 TEST(CalcVolumeBuffer, FormatsTheMeterDoesNotReadLeaveItAlone) {
-    for (WAVEFORMATEX f : {fnFormat(6, 16), fnFormat(2, 24), fnFormat(1, 32)}) {
+    for (WAVEFORMATEX f :
+         {pcmWaveFormat(6, 44100, 16), pcmWaveFormat(2, 44100, 24), pcmWaveFormat(1, 44100, 32)}) {
         CuVoiceTestDlg dialog;
         dialog.fnInit(f, 0);
         std::vector<BYTE> loud(1024, 0x7F);

@@ -1,4 +1,5 @@
 #include "VoiceTestSupport.h"
+#include "PcmFormat.h"
 #include "MelvoxRC.h"
 #include "VoiceTestRC.h"
 #include "afxhandles.h"
@@ -7,14 +8,7 @@
 namespace voicetest {
 
 WAVEFORMATEX fnPcm(WORD channels, WORD bits, DWORD rate) {
-    WAVEFORMATEX f = {};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = channels;
-    f.wBitsPerSample = bits;
-    f.nSamplesPerSec = rate;
-    f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    f.nAvgBytesPerSec = rate * f.nBlockAlign;
-    return f;
+    return testsupport::pcmWaveFormat(channels, rate, bits);
 }
 
 ToneOut::ToneOut(double amplitude) {

@@ -6,17 +6,11 @@
 #include "CuVoiceTestDlg.h"
 #include "Gallery.h"
 #include "ModalDriver.h"
+#include "PcmFormat.h"
 
 namespace {
 WAVEFORMATEX fnPcm(WORD channels) {
-    WAVEFORMATEX f = {};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = channels;
-    f.nSamplesPerSec = 44100;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = static_cast<WORD>(channels * 2);
-    f.nAvgBytesPerSec = 44100 * f.nBlockAlign;
-    return f;
+    return testsupport::pcmWaveFormat(channels, 44100, 16);
 }
 
 // One buffer whose peaks give these levels, handed to the dialog as the
