@@ -2,18 +2,18 @@
 // table of live players turns a stale or foreign handle into a harmless call
 // instead of a crash.
 #include "ClipPlayer.h"
-#include "LiveRegistry.h"
+#include "AddressRegistry.h"
 #include "PlayerFlags.h"
 
-using cormedia::LiveRegistry;
+using cormedia::AddressRegistry;
 using cormedia::player::ClipPlayer;
 
 namespace {
 
 // Never destroyed, like the library's other tables: a player a host leaves
 // behind at exit is not stopped under the loader lock.
-LiveRegistry<ClipPlayer>& players() {
-    static auto* r = new LiveRegistry<ClipPlayer>;
+AddressRegistry<ClipPlayer>& players() {
+    static auto* r = new AddressRegistry<ClipPlayer>;
     return *r;
 }
 

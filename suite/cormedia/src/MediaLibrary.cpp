@@ -4,7 +4,7 @@
 #include "cormedia.h"
 #include "AudioSession.h"
 #include "InfoDialog.h"
-#include "LiveRegistry.h"
+#include "AddressRegistry.h"
 #include "MediaProbe.h"
 #include <cstring>
 #include <new>
@@ -24,12 +24,12 @@ struct Session {
 
 // Never destroyed: what a host leaves open at exit would otherwise be
 // closed under the loader lock, into codecs that may be gone already.
-LiveRegistry<Attachment>& attachments() {
-    static auto* r = new LiveRegistry<Attachment>;
+AddressRegistry<Attachment>& attachments() {
+    static auto* r = new AddressRegistry<Attachment>;
     return *r;
 }
-LiveRegistry<Session>& sessions() {
-    static auto* r = new LiveRegistry<Session>;
+AddressRegistry<Session>& sessions() {
+    static auto* r = new AddressRegistry<Session>;
     return *r;
 }
 

@@ -7,8 +7,9 @@
 #include <map>
 
 namespace cormedia {
+// Being replaced by the id registry of LiveRegistry.h.
 
-template <typename T> class LiveRegistry {
+template <typename T> class AddressRegistry {
 public:
     T* add(std::unique_ptr<T> p) {
         std::lock_guard<std::mutex> lock(m_mutex);
