@@ -193,7 +193,10 @@ void CTimeCodeCtrl::fnSetTime(int value, double rate, BOOL redraw) {
         std::copy(m_nFields, m_nFields + kFieldCount, before);
     }
     // Rate 0 or a rate whose frames would not fit keeps the current one.
+    const BOOL wasDropFrame = fnIsDropFrame(m_dRate);
     if (fnIsUsableRate(rate)) m_dRate = rate;
+    // The separator before the frames shows the counting.
+    if (redraw && wasDropFrame != fnIsDropFrame(m_dRate) && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     value = fnClamp(value, 0, fnTopValue(m_dRate));
     fnSplit(value, m_dRate, m_nFields);
     if (value > m_nMaxTime) m_nMaxTime = value;
@@ -713,6 +716,14 @@ BOOL CTimeCodeCtrl::fnPaintInto(HDC dc) {
     ::BitBlt(dc, 0, 0, src.right - src.left, src.bottom - src.top, tag, src.left, src.top, SRCCOPY);
 
     const int upCell = CTimeCodeDigits::kCellUp, downCell = CTimeCodeDigits::kCellDown;
+    // Drop-frame labels are told apart by the separator before the frames.
+    if (fnIsDropFrame(m_dRate) && r.fnBeginDigits(dc)) {
+        const TimeCodeCell c = r.fnGetFramesSeparatorCell();
+        const TimeCodeCell g = CTimeCodeDigits::fnGetDropFrameGlyph();
+        ::BitBlt(dc, c.x + m_nOriginX, c.y + m_nOriginY, std::min(c.cx, g.cx), c.cy, r.fnGetDigitsDC(), g.x, g.y,
+                 SRCCOPY);
+        r.fnEndDigits();
+    }
     if (!m_bDisplayEnabled) {
         blit(tag, CTimeCodeDigits::kGlyphUpDisabled, upCell);
         blit(tag, CTimeCodeDigits::kGlyphDownDisabled, downCell);
