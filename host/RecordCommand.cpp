@@ -14,7 +14,8 @@ CRecordCommand* CRecordCommand::s_active = nullptr;
 namespace {
 volatile LONG g_stopAsked = 0;
 constexpr DWORD kStallMs = 2000;
-constexpr DWORD kProgressMs = 100;
+constexpr DWORD kProgressMs = 100;    // the live line on a console
+constexpr DWORD kLogProgressMs = 1000; // a line of its own elsewhere
 
 void fnLine(const char* format, ...) {
     va_list args;
@@ -233,6 +234,8 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
         return 2;
     }
     m_fullPath = full;
+    DWORD mode = 0;
+    m_console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != FALSE;
     if (!CreateEx(0, "STATIC", "Melvox recording", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) {
         fnLine("MelvoxHost: cannot create the recording window");
         return 1;
@@ -299,13 +302,14 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
         if (m_options.seconds > 0 && m_position >= targetFrames) break;
         if (GetTickCount() - startTick >= wallLimit) {
             fnShowProgress(true);
-            fnLine("\nMelvoxHost: %s of sound did not arrive in %lu s: stopping",
+            fnEndLiveLine();
+            fnLine("MelvoxHost: %s of sound did not arrive in %lu s: stopping",
                    fnClock(m_options.seconds).c_str(), wallLimit / 1000);
             break;
         }
     }
     fnShowProgress(true);
-    std::printf("\n");
+    fnEndLiveLine();
     m_reader.reset();
     const double endStart = fnNow();
     const int ended = ulfnRecordVoiceEnd(recorder);
@@ -348,7 +352,8 @@ void CRecordCommand::fnOnPosition(unsigned long frames) {
     if (frames != m_lastMovedPosition) {
         if (m_stalled) {
             fnShowProgress(true);
-            fnLine("\n  the device delivers again");
+            fnEndLiveLine();
+            fnLine("  the device delivers again");
         }
         m_stalled = false;
         m_lastMovedPosition = frames;
@@ -356,7 +361,8 @@ void CRecordCommand::fnOnPosition(unsigned long frames) {
     } else if (frames && !m_stalled && now - m_lastMovedTick >= kStallMs) {
         m_stalled = true;
         fnShowProgress(true);
-        fnLine("\n  the device stopped delivering: the position has stood at %s for %lu s",
+        fnEndLiveLine();
+        fnLine("  the device stopped delivering: the position has stood at %s for %lu s",
                fnClock(double(frames) / m_options.rate).c_str(), kStallMs / 1000);
     }
     if (m_options.quiet) return;
@@ -401,25 +407,47 @@ void CRecordCommand::fnUpdateLevel() {
 void CRecordCommand::fnShowProgress(bool force) {
     if (m_options.quiet) return;
     const DWORD now = GetTickCount();
-    if (!force && now - m_lastProgressTick < kProgressMs) return;
-    m_lastProgressTick = now;
+    const int dropped = m_noticeCount[MVX_RECORDER_WRITE_FAILED] + m_noticeCount[MVX_RECORDER_DISK_FULL];
+    const int lost = dropped + m_noticeCount[MVX_RECORDER_DATA_LOST];
+    const std::string state = std::to_string(lost) + (m_stalled ? " stalled" : "");
+    const bool changed = state != m_lastState;
+    if (!force && !changed && now - m_lastProgressTick < (m_console ? kProgressMs : kLogProgressMs)) return;
     // 30 steps over 60 dB.
     const int steps = std::max(0, std::min(30, int((m_levelDb + 60) / 2)));
     char bar[31];
     std::memset(bar, '#', steps);
     std::memset(bar + steps, '.', 30 - steps);
     bar[30] = '\0';
-    const int dropped = m_noticeCount[MVX_RECORDER_WRITE_FAILED] + m_noticeCount[MVX_RECORDER_DISK_FULL];
-    std::printf("\r  %s  [%s] %6.1f dBFS  buffers lost %d%s",
-                fnClock(double(m_position) / m_options.rate).c_str(), bar, m_levelDb,
-                dropped + m_noticeCount[MVX_RECORDER_DATA_LOST], m_stalled ? "  (stalled)" : "");
+    char line[160];
+    std::snprintf(line, sizeof line, "  %s  [%s] %6.1f dBFS  buffers lost %d%s",
+                  fnClock(double(m_position) / m_options.rate).c_str(), bar, m_levelDb, lost,
+                  m_stalled ? "  (stalled)" : "");
+    // A log says a thing once: a forced line that repeats the last one is left out.
+    if (!m_console && line == m_lastProgress) return;
+    m_lastProgressTick = now;
+    m_lastProgress = line;
+    m_lastState = state;
+    if (m_console) {
+        std::printf("\r%s", line);
+        m_liveLineOpen = true;
+    } else {
+        std::printf("%s\n", line);
+    }
     std::fflush(stdout);
+}
+
+void CRecordCommand::fnEndLiveLine() {
+    if (!m_liveLineOpen) return;
+    std::printf("\n");
+    std::fflush(stdout);
+    m_liveLineOpen = false;
 }
 
 LRESULT CRecordCommand::OnRecorderNotice(WPARAM wParam, LPARAM) {
     if (wParam < 5) ++m_noticeCount[wParam];
     fnShowProgress(true);
-    fnLine("\n  notice 1224, reason %u: %s", unsigned(wParam), fnReasonText(wParam));
+    fnEndLiveLine();
+    fnLine("  notice 1224, reason %u: %s", unsigned(wParam), fnReasonText(wParam));
     return 0;
 }
 

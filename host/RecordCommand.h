@@ -33,7 +33,11 @@ private:
     };
     bool fnParse(const std::vector<std::string>& args, Options& options);
     void fnOnPosition(unsigned long frames);
+    // On a console one line rewritten in place; elsewhere (a log, a pipe) a
+    // line each second and on each change of state.
     void fnShowProgress(bool force);
+    // Ends a live line still open, so that a message starts a line of its own.
+    void fnEndLiveLine();
     void fnUpdateLevel();
     void fnSummary();
     static void __cdecl fnPositionThunk(unsigned long frames);
@@ -51,6 +55,10 @@ private:
     DWORD m_levelBuffer = 0;
     afx::unique_hfile m_reader; // the WAV being written, read for the level
     DWORD m_lastProgressTick = 0;
+    bool m_console = false;      // standard output is a console
+    bool m_liveLineOpen = false; // the live line is up and not ended yet
+    std::string m_lastProgress;  // the last progress line printed
+    std::string m_lastState;     // stall and losses as they were printed
     std::vector<double> m_callbackTimes; // seconds, from QueryPerformanceCounter
     static CRecordCommand* s_active;
 };

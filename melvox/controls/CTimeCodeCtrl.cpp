@@ -1,6 +1,7 @@
 // The time-code control: SMPTE arithmetic, typing, spinning, focus and paint.
 #include "CTimeCodeCtrl.h"
 #include "CTimeCodeDigits.h"
+#include "DrawHelpers.h"
 #include "ModuleState.h"
 #include "afxhandles.h"
 #include <algorithm>
@@ -192,7 +193,10 @@ void CTimeCodeCtrl::fnSetTime(int value, double rate, BOOL redraw) {
         std::copy(m_nFields, m_nFields + kFieldCount, before);
     }
     // Rate 0 or a rate whose frames would not fit keeps the current one.
+    const BOOL wasDropFrame = fnIsDropFrame(m_dRate);
     if (fnIsUsableRate(rate)) m_dRate = rate;
+    // The separator before the frames shows the counting.
+    if (redraw && wasDropFrame != fnIsDropFrame(m_dRate) && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     value = fnClamp(value, 0, fnTopValue(m_dRate));
     fnSplit(value, m_dRate, m_nFields);
     if (value > m_nMaxTime) m_nMaxTime = value;
@@ -669,9 +673,14 @@ LRESULT CTimeCodeCtrl::OnHelpHitTest(WPARAM, LPARAM) {
 // --- painting ---------------------------------------------------------------
 
 BOOL CTimeCodeCtrl::OnEraseBkgnd(CDC* pDC) {
-    if (!m_bInitialized || !m_pRenderer || !pDC) return FALSE;
+    if (!pDC) return FALSE;
     HDC dc = pDC->m_hDC;
-    if (!m_pRenderer->fnBeginTag(dc)) return FALSE;
+    if (!m_bInitialized || !m_pRenderer || !m_pRenderer->fnBeginTag(dc)) {
+        // Without its skin (not initialised yet, or no frame image) the control
+        // still covers its rectangle: with what lies behind it.
+        ufnPaintParentBackground(::GetParent(m_hWnd), m_hWnd, dc);
+        return TRUE;
+    }
     RECT src = m_pRenderer->fnGetBackgroundSrcRect();
     ::BitBlt(dc, 0, 0, src.right - src.left, src.bottom - src.top, m_pRenderer->fnGetTagDC(), src.left,
              src.top, SRCCOPY);
@@ -689,28 +698,37 @@ void CTimeCodeCtrl::OnPaint() {
     afx::unique_hbitmap bitmap(::CreateCompatibleBitmap(paint.get(), client.right, client.bottom));
     if (!memory || !bitmap) return;
     afx::select_object_guard select(memory.get(), bitmap.get());
-    fnPaintInto(memory.get());
+    // A blank bitmap copied out would be a black block: the erase has drawn the ground.
+    if (!fnPaintInto(memory.get())) return;
     ::BitBlt(paint.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
-void CTimeCodeCtrl::fnPaintInto(HDC dc) {
+BOOL CTimeCodeCtrl::fnPaintInto(HDC dc) {
     CTimeCodeDigits& r = *m_pRenderer;
     auto blit = [&](HDC source, int glyph, int cell) {
         TimeCodeCell c = r.fnGetCellRect(cell);
         TimeCodeCell g = r.fnGetGlyphRect(glyph, cell);
         ::BitBlt(dc, c.x + m_nOriginX, c.y + m_nOriginY, c.cx, c.cy, source, g.x, g.y, SRCCOPY);
     };
-    if (!r.fnBeginTag(dc)) return;
+    if (!r.fnBeginTag(dc)) return FALSE;
     HDC tag = r.fnGetTagDC();
     RECT src = r.fnGetBackgroundSrcRect();
     ::BitBlt(dc, 0, 0, src.right - src.left, src.bottom - src.top, tag, src.left, src.top, SRCCOPY);
 
     const int upCell = CTimeCodeDigits::kCellUp, downCell = CTimeCodeDigits::kCellDown;
+    // Drop-frame labels are told apart by the separator before the frames.
+    if (fnIsDropFrame(m_dRate) && r.fnBeginDigits(dc)) {
+        const TimeCodeCell c = r.fnGetFramesSeparatorCell();
+        const TimeCodeCell g = CTimeCodeDigits::fnGetDropFrameGlyph();
+        ::BitBlt(dc, c.x + m_nOriginX, c.y + m_nOriginY, std::min(c.cx, g.cx), c.cy, r.fnGetDigitsDC(), g.x, g.y,
+                 SRCCOPY);
+        r.fnEndDigits();
+    }
     if (!m_bDisplayEnabled) {
         blit(tag, CTimeCodeDigits::kGlyphUpDisabled, upCell);
         blit(tag, CTimeCodeDigits::kGlyphDownDisabled, downCell);
         r.fnEndTag();
-        return;
+        return TRUE;
     }
     if (r.fnBeginDigits(dc)) {
         HDC digits = r.fnGetDigitsDC();
@@ -739,4 +757,5 @@ void CTimeCodeCtrl::fnPaintInto(HDC dc) {
     blit(tag, up, upCell);
     blit(tag, down, downCell);
     r.fnEndTag();
+    return TRUE;
 }

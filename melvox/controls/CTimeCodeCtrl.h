@@ -97,7 +97,8 @@ private:
     int fnFieldAt(int x);
     int fnArrowAt(CPoint point);
     RECT fnCellOnScreen(int cell);
-    void fnPaintInto(HDC dc);
+    // FALSE when the frame image is missing and nothing was drawn.
+    BOOL fnPaintInto(HDC dc);
     static LRESULT CALLBACK fnMouseHookProc(int code, WPARAM wParam, LPARAM lParam);
 
     CTimeCodeDigits* m_pRenderer;

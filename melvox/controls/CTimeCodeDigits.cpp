@@ -148,6 +148,18 @@ TimeCodeCell CTimeCodeDigits::fnGetGlyphRect(int glyph, int cell) {
     return {down ? x + w : x, row * h, w, h};
 }
 
+TimeCodeCell CTimeCodeDigits::fnGetFramesSeparatorCell() const {
+    // The gap between the seconds' units and the frames' tens.
+    const TimeCodeCell& seconds = (m_bSmall ? s_cells.small : s_cells.normal)[kCellFramesTens - 1];
+    const TimeCodeCell& frames = (m_bSmall ? s_cells.small : s_cells.normal)[kCellFramesTens];
+    const int left = seconds.x + seconds.cx;
+    return {left, 0, frames.x - left, g_timeCodeLayout[kTcDigitH]};
+}
+
+TimeCodeCell CTimeCodeDigits::fnGetDropFrameGlyph() {
+    return {82, 15, 5, 13};
+}
+
 SIZE CTimeCodeDigits::fnBackgroundSize() const {
     const int* k = g_timeCodeLayout;
     if (m_bSmall) return {m_bEditable ? k[kTcSmallEditW] : k[kTcSmallPlainW], k[kTcSmallH]};

@@ -86,6 +86,11 @@ public:
     virtual RECT fnGetBackgroundRect();
 
     BOOL fnLoadDigits();
+    // The separator before the frames, which the background draws as a colon:
+    // its cell in the control (before the draw origin) for the current
+    // variant, and where the drop-frame separator lies in the digit strip.
+    TimeCodeCell fnGetFramesSeparatorCell() const;
+    static TimeCodeCell fnGetDropFrameGlyph();
 
     BOOL m_bLoaded = FALSE;
     BOOL m_bEditable = FALSE;

@@ -204,7 +204,11 @@ BOOL CuvPreviewSlider::OnEraseBkgnd(CDC* pDC) {
     // An erase while the window is being created comes before the skin: composing the
     // background then would cache it without its panel for good.
     if (m_pBackground || !pDC || !m_bSkinLoaded) return TRUE;
-    HDC target = pDC->m_hDC;
+    ComposeBackground(pDC->m_hDC);
+    return TRUE;
+}
+
+void CuvPreviewSlider::ComposeBackground(HDC target) {
     RECT rc;
     GetClientRect(&rc);
     int w = rc.right;
@@ -212,13 +216,13 @@ BOOL CuvPreviewSlider::OnEraseBkgnd(CDC* pDC) {
     if (!bmp) {
         // No parent to copy from: a plain dialog-coloured ground.
         bmp.reset(::CreateCompatibleBitmap(target, std::max(w, 1), std::max<int>(rc.bottom, 1)));
-        if (!bmp) return TRUE;
+        if (!bmp) return;
         afx::unique_hdc fill(::CreateCompatibleDC(target));
         afx::select_object_guard keep(fill.get(), bmp.get());
         ::FillRect(fill.get(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
     }
     afx::unique_hdc mem(::CreateCompatibleDC(target));
-    if (!mem) return TRUE;
+    if (!mem) return;
     {
         afx::select_object_guard keep(mem.get(), bmp.get());
         int lw = m_size[kSizeLeftCap].cx, lh = m_size[kSizeLeftCap].cy, rw = m_size[kSizeRightCap].cx;
@@ -231,7 +235,6 @@ BOOL CuvPreviewSlider::OnEraseBkgnd(CDC* pDC) {
         ::BitBlt(target, 0, 0, w, rc.bottom, mem.get(), 0, 0, SRCCOPY);
     }
     m_pBackground = sliderskin::fromBitmap(bmp.get());
-    return TRUE;
 }
 
 void CuvPreviewSlider::OnPaint() {
@@ -239,6 +242,14 @@ void CuvPreviewSlider::OnPaint() {
     if (!m_pBackground) return;
     RECT rc;
     GetClientRect(&rc);
+    // A cache of another size would leave part of the window unpainted and the panel
+    // short of the thumb's travel: compose it again for the size the window has now.
+    SIZE cached = sliderskin::size(m_pBackground);
+    if (cached.cx != rc.right || cached.cy != rc.bottom) {
+        sliderskin::release(m_pBackground);
+        ComposeBackground(paint.get());
+        if (!m_pBackground) return;
+    }
     sliderskin::PaintBuffer buffer(paint.get(), rc.right, rc.bottom);
     HDC dc = buffer.dc();
     if (!dc) return;

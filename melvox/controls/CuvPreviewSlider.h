@@ -30,6 +30,9 @@ protected:
 
     // Top of the band in which the selection and the segments lie.
     int BandTop() const;
+    // The parent's background behind the control with the panel over it, drawn
+    // to target and kept as the cached background.
+    void ComposeBackground(HDC target);
 
     IuImage* m_pBackground;
 };

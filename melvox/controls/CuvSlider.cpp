@@ -795,6 +795,7 @@ BOOL CuvSlider::OnEraseBkgnd(CDC* pDC) {
     sliderskin::PaintBuffer buffer(pDC->m_hDC, w, rc.bottom);
     HDC dc = buffer.dc();
     if (!dc) return FALSE;
+    buffer.parentBackground(m_hWnd);
     auto put = [&](IuImage* image, int x, int y, SIZE size) {
         if (buffer.visible(RECT{x, y, x + size.cx, y + size.cy})) sliderskin::draw(image, dc, x, y);
     };

@@ -56,6 +56,17 @@ PaintBuffer::~PaintBuffer() {
     ufnEndPaintBuffer();
 }
 
+void PaintBuffer::parentBackground(HWND wnd) {
+    if (!m_dc) return;
+    RECT all{0, 0, m_w, m_h};
+    ::FillRect(m_dc, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    HWND parent = ::GetParent(wnd);
+    if (parent) ufnPaintParentBackground(parent, wnd, m_dc);
+    // The parent's erase took the clip away with it.
+    ::SelectClipRgn(m_dc, nullptr);
+    ::IntersectClipRect(m_dc, m_clip.left, m_clip.top, m_clip.right, m_clip.bottom);
+}
+
 bool PaintBuffer::visible(const RECT& rc) const {
     RECT both;
     return ::IntersectRect(&both, &rc, &m_clip) != FALSE;

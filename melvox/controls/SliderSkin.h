@@ -34,6 +34,10 @@ public:
     HDC dc() const { return m_dc; }
     // Whether anything of rc is to be shown: only that is worth drawing.
     bool visible(const RECT& rc) const;
+    // The parent's background behind `wnd` over the whole buffer (the dialog
+    // face where the parent paints none), so that no pixel of the window is
+    // left from an earlier paint, however tall the window is beside its skin.
+    void parentBackground(HWND wnd);
 
 private:
     HDC m_target;

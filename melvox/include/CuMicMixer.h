@@ -33,8 +33,10 @@ public:
 
     // Opens the first mixer that has a recording destination (else the first
     // that opens) with the dialog's window receiving MM_MIXM_CONTROL_CHANGE,
-    // and finds the microphone line's volume control. 1 when a mixer was
-    // opened and the line's controls were read, else 0 (and nothing is open).
+    // and finds the microphone line's volume control; where that control
+    // keeps no value, the recording destination's own volume control. 1 when
+    // a mixer was opened and the line's controls were read, else 0 (and
+    // nothing is open).
     int fnInitMixer(CuVoiceTestDlg* pDlg);
     DWORD fnGetMinVolume() const { return m_dwMinVolume; }
     DWORD fnGetMaxVolume() const { return m_dwMaxVolume; }
@@ -55,6 +57,13 @@ public:
 
 private:
     int fnSearchLine(UINT uMxId);
+    // 1 with the line's first volume control, 0 without one, -1 when refused.
+    int fnFindVolume(const MIXERLINEA& line, MIXERCONTROLA* volume) const;
+    void fnTakeControl(const MIXERCONTROLA& control);
+    bool fnReadValue(DWORD sentinel, DWORD* value) const;
+    // Whether the control keeps a value set on it (set one step away, read
+    // back, set back).
+    bool fnRoundTrips();
     void fnClose();
 
     const MIXERAPI& m_api;

@@ -139,43 +139,85 @@ int CuMicMixer::fnSearchLine(UINT uMxId) {
             return 0;
         if (source.dwComponentType == MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE) break;
     }
-    if (source.cControls == 0) return 1; // read, and no volume control among them
+    MIXERCONTROLA volume = {};
+    const int found = fnFindVolume(source, &volume);
+    if (found < 0) return 0;
+    if (found == 0) return 1; // read, and no volume control among them
+    fnTakeControl(volume);
 
-    std::vector<MIXERCONTROLA> controls(source.cControls);
+    // Some drivers list a source volume that keeps nothing (Wine's source
+    // lines): the recording destination's own volume then sets the capture level.
+    if (!fnRoundTrips()) {
+        MIXERCONTROLA own = {};
+        if (fnFindVolume(destination, &own) > 0) {
+            fnTakeControl(own);
+            if (!fnRoundTrips()) fnTakeControl(volume);
+        }
+    }
+    return 1;
+}
+
+int CuMicMixer::fnFindVolume(const MIXERLINEA& line, MIXERCONTROLA* volume) const {
+    if (line.cControls == 0) return 0;
+    std::vector<MIXERCONTROLA> controls(line.cControls);
     MIXERLINECONTROLSA request = {};
     request.cbStruct = sizeof request;
-    request.dwLineID = source.dwLineID;
-    request.cControls = source.cControls;
+    request.dwLineID = line.dwLineID;
+    request.cControls = line.cControls;
     request.cbmxctrl = sizeof(MIXERCONTROLA);
     request.pamxctrl = controls.data();
     if (m_api.pfnGetLineControls(fnObj(m_hMixer), &request,
                                  MIXER_OBJECTF_HMIXER | MIXER_GETLINECONTROLSF_ALL) != MMSYSERR_NOERROR)
-        return 0;
+        return -1;
     for (const MIXERCONTROLA& control : controls) {
         if (control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME) continue;
-        m_dwControlID = control.dwControlID;
-        m_dwMinVolume = control.Bounds.dwMinimum;
-        m_dwMaxVolume = control.Bounds.dwMaximum;
-        break;
+        *volume = control;
+        return 1;
     }
-    return 1;
+    return 0;
+}
+
+void CuMicMixer::fnTakeControl(const MIXERCONTROLA& control) {
+    m_dwControlID = control.dwControlID;
+    m_dwMinVolume = control.Bounds.dwMinimum;
+    m_dwMaxVolume = control.Bounds.dwMaximum;
+}
+
+bool CuMicMixer::fnReadValue(DWORD sentinel, DWORD* value) const {
+    // The sentinel stays where a driver answers without writing the value.
+    MIXERCONTROLDETAILS_UNSIGNED detail = {sentinel};
+    MIXERCONTROLDETAILS details = {};
+    details.cbStruct = sizeof details;
+    details.dwControlID = m_dwControlID;
+    details.cChannels = 1;
+    details.cbDetails = sizeof detail;
+    details.paDetails = &detail;
+    if (m_api.pfnGetControlDetails(fnObj(m_hMixer), &details,
+                                   MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
+        return false;
+    *value = detail.dwValue;
+    return true;
+}
+
+bool CuMicMixer::fnRoundTrips() {
+    if (m_dwMaxVolume <= m_dwMinVolume) return true; // nothing to move
+    DWORD was = 0;
+    if (!fnReadValue(m_dwMinVolume, &was)) return false;
+    // One step away and back: too small to hear, enough to see it kept.
+    const DWORD probe = was < m_dwMaxVolume ? was + 1 : was - 1;
+    fnSetVolume(probe);
+    DWORD back = 0;
+    const bool kept = fnReadValue(~probe, &back) && back == probe;
+    fnSetVolume(was);
+    return kept;
 }
 
 DWORD CuMicMixer::fnGetVolume() const {
     if (!m_hMixer) return 0;
     // Some drivers answer without writing the value (Wine's source lines):
     // they then read as 0, not as whatever the stack held.
-    MIXERCONTROLDETAILS_UNSIGNED value = {0};
-    MIXERCONTROLDETAILS details = {};
-    details.cbStruct = sizeof details;
-    details.dwControlID = m_dwControlID;
-    details.cChannels = 1;
-    details.cbDetails = sizeof value;
-    details.paDetails = &value;
-    if (m_api.pfnGetControlDetails(fnObj(m_hMixer), &details,
-                                   MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
-        return 0xFFFFFFFF;
-    return value.dwValue;
+    DWORD value = 0;
+    return fnReadValue(0, &value) ? value : 0xFFFFFFFF;
 }
 
 void CuMicMixer::fnSetVolume(DWORD dwValue) {

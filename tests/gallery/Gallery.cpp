@@ -11,6 +11,8 @@
 namespace gallery {
 namespace {
 constexpr int kMargin = 20, kGap = 18, kCaption = 18, kHeading = 30, kTitle = 44;
+// The smallest square of pure black that counts as unpainted.
+constexpr int kBlackBlock = 8;
 const char kClass[] = "MelvoxGallerySheet";
 
 struct Entry {
@@ -197,6 +199,7 @@ void Sheet::skinFile(const std::string& relativePath, int zoom) {
     std::shared_ptr<IuImage> keep(image, [](IuImage* p) { p->fnRelease(); });
     m_owned.push_back(keep);
     RECT natural = place(size.cx, size.cy, zoom > 1 ? std::string() : caption);
+    m_art.push_back(natural); // a mask is black where its art is clear
     paint(natural, [keep, loaded](HDC dc, const RECT& rc) {
         checkerboard(dc, rc);
         if (loaded)
@@ -207,6 +210,7 @@ void Sheet::skinFile(const std::string& relativePath, int zoom) {
     if (zoom > 1 && loaded) {
         m_x -= kGap - 8;
         RECT big = place(size.cx * zoom, size.cy * zoom, caption);
+        m_art.push_back(big);
         paint(big, [keep, size, zoom](HDC dc, const RECT& rc) {
             HDC mem = CreateCompatibleDC(dc);
             HBITMAP bmp = CreateCompatibleBitmap(dc, size.cx, size.cy);
@@ -275,30 +279,77 @@ LRESULT CALLBACK Sheet::proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // The null display driver keeps only what lies on the screen, so a sheet
-// taller than the screen is shot in slices, moved up for each.
-bool Sheet::save(const std::string& path) {
+// larger than the screen is shot in tiles, moved up and left for each.
+bool Sheet::save(const std::string& path, std::string* unpainted) {
     newRow();
     const int height = std::max(m_bottom, m_y) + kMargin;
-    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN), screenW = GetSystemMetrics(SM_CXSCREEN);
     HDC screenDC = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screenDC);
     HBITMAP sheetBmp = CreateCompatibleBitmap(screenDC, m_width, height);
     ReleaseDC(nullptr, screenDC);
     HGDIOBJ old = SelectObject(mem, sheetBmp);
-    for (int top = 0; top < height; top += screen) {
-        SetWindowPos(m_wnd, nullptr, 0, -top, m_width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        pump(30);
-        RedrawWindow(m_wnd, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        HDC wndDC = GetWindowDC(m_wnd);
-        BitBlt(mem, 0, top, m_width, std::min(screen, height - top), wndDC, 0, top, SRCCOPY);
-        ReleaseDC(m_wnd, wndDC);
-    }
+    for (int top = 0; top < height; top += screenH)
+        for (int left = 0; left < m_width; left += screenW) {
+            SetWindowPos(m_wnd, nullptr, -left, -top, m_width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            pump(30);
+            RedrawWindow(m_wnd, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            HDC wndDC = GetWindowDC(m_wnd);
+            BitBlt(mem, left, top, std::min(screenW, m_width - left), std::min(screenH, height - top), wndDC,
+                   left, top, SRCCOPY);
+            ReleaseDC(m_wnd, wndDC);
+        }
     SelectObject(mem, old);
     DeleteDC(mem);
+    if (unpainted) *unpainted = findUnpainted(sheetBmp, m_art);
     bool ok = savePng(sheetBmp, path);
     DeleteObject(sheetBmp);
     return ok;
+}
+
+// Nothing the product or the sheet draws is pure black; a block of it is a
+// place nobody painted (off the screen, a control short of its rectangle).
+std::string findUnpainted(HBITMAP bitmap, const std::vector<RECT>& art) {
+    BITMAP info = {};
+    if (!GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
+    const int w = info.bmWidth, h = info.bmHeight;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h; // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(w) * h);
+    HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, bitmap, 0, h, pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (rows != h) return "the picture could not be read";
+    // run[x]: how many pure black pixels end at (x, y) going up.
+    std::vector<int> run(w, 0);
+    for (int y = 0; y < h; ++y) {
+        int across = 0;
+        for (int x = 0; x < w; ++x) {
+            bool black = (pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF) == 0;
+            for (const RECT& r : art)
+                black = black && !(x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            run[x] = black ? run[x] + 1 : 0;
+            across = run[x] >= kBlackBlock ? across + 1 : 0;
+            if (across < kBlackBlock) continue;
+            // The block's top-left; then how far the black reaches from there.
+            const int x0 = x - kBlackBlock + 1, y0 = y - kBlackBlock + 1;
+            int x1 = x, y1 = y;
+            while (x1 + 1 < w && (pixels[static_cast<size_t>(y0) * w + x1 + 1] & 0xFFFFFF) == 0)
+                ++x1;
+            while (y1 + 1 < h && (pixels[static_cast<size_t>(y1 + 1) * w + x0] & 0xFFFFFF) == 0)
+                ++y1;
+            char text[120];
+            std::snprintf(text, sizeof text, "unpainted: pure black from (%d, %d) to (%d, %d)", x0, y0, x1, y1);
+            return text;
+        }
+    }
+    return {};
 }
 
 Page::Page(std::string id, std::string title, std::string folder)
@@ -314,18 +365,27 @@ std::string Page::path(const std::string& suffix) const {
     return m_folder + m_id + (suffix.empty() ? "" : "-" + suffix) + ".png";
 }
 
-bool Page::shot(HWND wnd, const std::string& suffix) {
-    bool ok = testsupport::saveWindowPng(wnd, path(suffix));
-    std::printf("gallery: %s%s\n", path(suffix).c_str(), ok ? "" : " FAILED");
+bool Page::report(const std::string& file, bool saved, const std::string& unpainted) {
+    std::printf("gallery: %s%s%s%s\n", file.c_str(), saved ? "" : " FAILED", unpainted.empty() ? "" : " FAILED, ",
+                unpainted.c_str());
+    const bool ok = saved && unpainted.empty();
     m_ok &= ok;
     return ok;
 }
 
+bool Page::shot(HWND wnd, const std::string& suffix) {
+    HBITMAP bmp = grab(wnd);
+    const std::string unpainted = findUnpainted(bmp);
+    const bool saved = savePng(bmp, path(suffix));
+    DeleteObject(bmp);
+    return report(path(suffix), saved, unpainted);
+}
+
 bool Page::finish() {
     if (m_sheet) {
-        bool ok = m_sheet->save(path(""));
-        std::printf("gallery: %s%s\n", path("").c_str(), ok ? "" : " FAILED");
-        m_ok &= ok;
+        std::string unpainted;
+        bool saved = m_sheet->save(path(""), &unpainted);
+        report(path(""), saved, unpainted);
         m_sheet.reset();
     }
     return m_ok;

@@ -14,6 +14,7 @@
 // After the function returns, the sheet is shot as <id>.png and destroyed
 // with everything it owns. page.shot(hwnd, "suffix") saves any other
 // window (a modal dialog, from inside its own loop) as <id>-suffix.png.
+// A picture with a block of pure black nobody painted fails its page.
 #pragma once
 #include <windows.h>
 #include <functional>
@@ -62,8 +63,9 @@ public:
         return ref;
     }
 
-    // Fits the window to its content, paints and writes the PNG.
-    bool save(const std::string& path);
+    // Fits the window to its content, paints and writes the PNG; what
+    // findUnpainted says of the picture goes to *unpainted.
+    bool save(const std::string& path, std::string* unpainted = nullptr);
 
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
@@ -85,6 +87,7 @@ private:
     int m_bottom = 0;
     std::vector<Item> m_items;
     std::vector<Caption> m_captions;
+    std::vector<RECT> m_art; // skin files, which may hold black
     std::vector<std::shared_ptr<void>> m_owned;
     HFONT m_font = nullptr, m_bold = nullptr, m_title = nullptr;
 };
@@ -101,9 +104,12 @@ public:
     bool shot(HWND wnd, const std::string& suffix);
     // The path a file of this page gets in the output folder.
     std::string path(const std::string& suffix) const;
+    // Saves the sheet; false when a file could not be written or a picture
+    // holds an unpainted block.
     bool finish();
 
 private:
+    bool report(const std::string& file, bool saved, const std::string& unpainted);
     std::string m_id, m_title, m_folder;
     std::unique_ptr<Sheet> m_sheet;
     bool m_ok = true;
@@ -111,6 +117,10 @@ private:
 
 // A copy of what a window shows now, after a synchronous repaint.
 HBITMAP grab(HWND wnd);
+// Where a picture holds a block of pure black (8 x 8 or more) that nothing
+// painted, as text; empty when there is none. Skin files shown as they are
+// (`art`) may be black.
+std::string findUnpainted(HBITMAP bitmap, const std::vector<RECT>& art = {});
 // Lets every pending message (paints, timers due) through.
 void pump(DWORD ms = 0);
 

@@ -122,7 +122,7 @@ MMRESULT WINAPI fakeGetDetails(HMIXEROBJ obj, LPMIXERCONTROLDETAILS details, DWO
     if (!c) return MIXERR_INVALCONTROL;
     if (details->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED) || details->cChannels != 1)
         return MMSYSERR_INVALPARAM;
-    static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(details->paDetails)->dwValue = c->value;
+    if (c->keeps) static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(details->paDetails)->dwValue = c->value;
     return MMSYSERR_NOERROR;
 }
 
@@ -140,6 +140,7 @@ MMRESULT WINAPI fakeSetDetails(HMIXEROBJ obj, LPMIXERCONTROLDETAILS details, DWO
     if (!handle) return MMSYSERR_INVALHANDLE;
     FakeControl* c = fnControl(handle->mixer, details->dwControlID);
     if (!c) return MIXERR_INVALCONTROL;
+    if (!c->keeps) return MMSYSERR_NOERROR;
     c->value = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(details->paDetails)->dwValue;
     fnNotify(handle->mixer, c->id);
     return MMSYSERR_NOERROR;
@@ -214,6 +215,12 @@ FakeControl volume(DWORD minimum, DWORD maximum, DWORD value) {
 FakeControl mute() {
     FakeControl c{MIXERCONTROL_CONTROLTYPE_MUTE};
     c.maximum = 1;
+    return c;
+}
+
+FakeControl deadVolume() {
+    FakeControl c = volume(0, 65535, 0);
+    c.keeps = false;
     return c;
 }
 

@@ -14,6 +14,9 @@ struct FakeControl {
     DWORD minimum = 0, maximum = 65535;
     DWORD value = 0;
     DWORD id = 0; // given by the card
+    // false: answers but keeps nothing, as Wine's source lines do (a read
+    // writes no value, a set is ignored).
+    bool keeps = true;
 };
 
 struct FakeLine {
@@ -65,6 +68,8 @@ public:
 // Building blocks.
 FakeControl volume(DWORD minimum = 0, DWORD maximum = 65535, DWORD value = 0);
 FakeControl mute();
+// A volume control that answers and keeps nothing.
+FakeControl deadVolume();
 FakeLine line(DWORD componentType, std::vector<FakeControl> controls);
 
 } // namespace voicetest

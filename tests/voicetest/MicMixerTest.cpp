@@ -1,5 +1,5 @@
 // CuMicMixer's search for the microphone's volume control, on sound cards
-// modelled behind the mixer table, and the main path on the system's mixer.
+// modelled behind the mixer table (the system's mixer: SystemMixerTest.cpp).
 #include "CuVoiceTestDlg.h"
 #include "FakeSoundCard.h"
 #include <gtest/gtest.h>
@@ -57,6 +57,20 @@ std::vector<SearchCase> searchCases() {
          {FakeMixer{{playback()}}, FakeMixer{{playback()}},
           FakeMixer{{FakeDestination{kWaveIn, {line(kMic, {volume(), mute()})}}}}},
          {2, 0, 0, 0}},
+        // Wine: the microphone's volume keeps nothing; the destination's own does.
+        {"DeadSourceVolumeFallsBackToTheDestinations",
+         {FakeMixer{{playback(), FakeDestination{kWaveIn, {line(kMic, {deadVolume(), mute()})},
+                                                 {volume(0, 65535, 30000), mute()}}}}},
+         {0, 1, -1, 0}},
+        {"DeadSourceVolumeAndNoneOnTheDestinationKeepsTheSources",
+         {FakeMixer{{FakeDestination{kWaveIn, {line(kMic, {mute(), deadVolume()})}, {mute()}}}}},
+         {0, 0, 0, 1}},
+        {"DeadVolumesEverywhereKeepTheSources",
+         {FakeMixer{{FakeDestination{kWaveIn, {line(kMic, {deadVolume()})}, {deadVolume()}}}}},
+         {0, 0, 0, 0}},
+        {"AWorkingSourceVolumeIsKeptBesideTheDestinations",
+         {FakeMixer{{FakeDestination{kWaveIn, {line(kMic, {volume(0, 65535, 65535)})}, {volume()}}}}},
+         {0, 0, 0, 0}},
         {"NoMixer", {}, {-1, 0, 0, 0}},
         {"MixerThatNeverOpens", {FakeMixer{{playback()}, false}}, {-1, 0, 0, 0}},
         {"MixerWithoutDestinations", {FakeMixer{{}}}, {-1, 0, 0, 0}},
@@ -90,8 +104,10 @@ TEST_P(MixerSearch, FindsTheMicrophoneVolume) {
             EXPECT_EQ(want.minimum, mixer.fnGetMinVolume());
             EXPECT_EQ(want.maximum, mixer.fnGetMaxVolume());
             EXPECT_EQ(want.value, mixer.fnGetVolume());
-            mixer.fnSetVolume(want.minimum + 3);
-            EXPECT_EQ(want.minimum + 3, want.value) << "the set reached the found control";
+            if (want.keeps) {
+                mixer.fnSetVolume(want.minimum + 3);
+                EXPECT_EQ(want.minimum + 3, want.value) << "the set reached the found control";
+            }
             EXPECT_EQ(1, card.openHandles()) << "only the chosen mixer stays open";
         }
         EXPECT_EQ(&dialog, mixer.m_pDlg);
@@ -120,28 +136,4 @@ TEST(MicMixer, NullDialogOpensNothing) {
     EXPECT_EQ(0, card.openHandles());
 }
 
-// Wine: mixers 0 and 1 play, 2 and 3 record. The microphone line of the
-// first recording mixer is found; its control answers, though Wine writes
-// nothing on a read of a source line (so it reads as 0) and ignores a set.
-TEST(SystemMixer, FindsTheRecordingMixersMicrophone) {
-    if (mixerGetNumDevs() == 0) GTEST_SKIP() << "no mixer";
-    CuVoiceTestDlg dialog;
-    CuMicMixer mixer;
-    ASSERT_EQ(1, mixer.fnInitMixer(&dialog));
-    HMIXER h = mixer.fnGetMixerHandle();
-    ASSERT_NE(nullptr, h);
-    UINT id = 0;
-    ASSERT_EQ(MMSYSERR_NOERROR, mixerGetID(reinterpret_cast<HMIXEROBJ>(h), &id, MIXER_OBJECTF_HMIXER));
-    MIXERLINEA destination = {};
-    destination.cbStruct = sizeof destination;
-    ASSERT_EQ(MMSYSERR_NOERROR, mixerGetLineInfoA(reinterpret_cast<HMIXEROBJ>(h), &destination,
-                                                  MIXER_OBJECTF_HMIXER | MIXER_GETLINEINFOF_DESTINATION));
-    EXPECT_EQ(kWaveIn, destination.dwComponentType) << "mixer " << id;
-    EXPECT_NE(0xFFFFFFFFu, mixer.fnGetControlID());
-    EXPECT_EQ(0u, mixer.fnGetMinVolume());
-    EXPECT_EQ(65535u, mixer.fnGetMaxVolume());
-    EXPECT_NE(0xFFFFFFFFu, mixer.fnGetVolume());
-    mixer.fnSetVolume(40000);
-    EXPECT_NE(0xFFFFFFFFu, mixer.fnGetVolume());
-}
 } // namespace

@@ -6,9 +6,11 @@ be blanked (the blinking field, a lone hour digit): a blank digit looks
 like an unlit one.
 
 Positions are fixed by the renderer's tables: digit strip glyph n at
-(9n + 1, 1) 8 x 13 and frame digits at (8n + 1, 15) 7 x 13; arrows in the
-frame images at x 105 (13 x 9) or 85 (7 x 5), rows normal, pressed,
-disabled, hot; backgrounds at (0, 0) and the alternate one below.
+(9n + 1, 1) 8 x 13 and frame digits at (8n + 1, 15) 7 x 13; the drop-frame
+separator ";" at (82, 15) 5 x 13, copied over the panel's colon before the
+frames while 29.97 drop-frame counting is on; arrows in the frame images at
+x 105 (13 x 9) or 85 (7 x 5), rows normal, pressed, disabled, hot;
+backgrounds at (0, 0) and the alternate one below.
 """
 import skinlib
 from skinlib import Art
@@ -66,12 +68,26 @@ def _digit(ctx, x, y, w, h, d):
     ctx.fill()
 
 
+# The colon's two dots sit at column 1 and rows 4 and 9 of the gap before
+# the frames, in both sizes; the drop-frame separator keeps them there and
+# gives the lower one a tail.
+DROP_FRAME_GLYPH = (82, 15, 5, 13)
+
+
+def _drop_frame_separator(ctx, x, y):
+    skinlib.set_colour(ctx, "lcd_digit")
+    for rx, ry, rw, rh in ((1, 4, 2, 2), (1, 9, 2, 2), (1, 11, 1, 1), (0, 12, 1, 1)):
+        ctx.rectangle(x + rx, y + ry, rw, rh)
+    ctx.fill()
+
+
 def draw_digits(ctx, w, h):
     skinlib.set_colour(ctx, "lcd")
     ctx.paint()
     for d in range(10):
         _digit(ctx, 9 * d + 1, 1, 8, 13, d)
         _digit(ctx, 8 * d + 1, 15, 7, 13, d)
+    _drop_frame_separator(ctx, DROP_FRAME_GLYPH[0], DROP_FRAME_GLYPH[1])
 
 
 # Cells of the digits as the control places them (its draw origin added).

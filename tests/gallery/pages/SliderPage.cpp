@@ -142,6 +142,14 @@ GALLERY_PAGE(slider, "Trim slider (CuvSlider)") {
         s.fnSetRange(100, FALSE);
         s.fnSetPos(100);
     }
+
+    sheet.section("In a frame taller than the skin (as a template sizes it): the sheet's ground below");
+    {
+        auto& s = make<CuvSlider>(sheet, kWide, 50, "380 x 50, selection 1500 to 4500");
+        s.fnSetRange(6000, FALSE);
+        s.fnSetMark(1500, 4500);
+        s.fnSetPos(3000);
+    }
     gallery::pump(50);
 }
 
@@ -224,6 +232,27 @@ GALLERY_PAGE(previewslider, "Preview slider (CuvPreviewSlider)") {
         auto& s = clip("disabled", 6000);
         s.fnSetMark(1200, 4200);
         s.fnEnable(FALSE);
+    }
+
+    sheet.section("In a frame taller than the skin (as the clip dialog's template sizes it)");
+    {
+        RECT rc = sheet.place(kWide, 50, "380 x 50, marked 12.00 s to 45.00 s, playing at 30.00 s");
+        auto& s = sheet.own<CuvPreviewSlider>();
+        s.fnCreate(CWnd::FromHandle(sheet.hwnd()), 100, rc, 0);
+        s.fnSetRange(6000, TRUE);
+        s.fnSetMark(1200, 4500);
+        s.fnSetPos(3000);
+    }
+    {
+        RECT rc = sheet.place(kWide, h, "made 200 wide, then widened to 380");
+        auto& s = sheet.own<CuvPreviewSlider>();
+        s.fnCreate(CWnd::FromHandle(sheet.hwnd()), 100, RECT{rc.left, rc.top, rc.left + 200, rc.bottom}, 0);
+        s.fnShowTrimHandle(FALSE);
+        s.fnSetRange(6000, TRUE);
+        s.fnSetMark(0, 6000);
+        s.fnSetPos(4500);
+        gallery::pump();
+        ::MoveWindow(s.m_hWnd, rc.left, rc.top, kWide, h, TRUE);
     }
     gallery::pump(50);
 }

@@ -28,10 +28,12 @@ void send(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // Puts a live control into a look and returns a copy of what it shows.
-HBITMAP take(HWND parent, const RECT& at, BOOL editable, BOOL small, BOOL primary, int value, double rate,
+HBITMAP take(HWND parent, BOOL editable, BOOL small, BOOL primary, int value, double rate,
              Look look) {
     CTimeCodeCtrl ctrl;
-    RECT rc = {at.left, at.top, at.left + 105, at.top + 21};
+    // Near the sheet's top, wherever its picture goes: what lies off the
+    // sheet's first screen cannot be read back.
+    RECT rc = {20, 8, 20 + 105, 8 + 21};
     ctrl.Create(TIMECODE_CLASS_NAME, "0;0", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(parent),
                 29023);
     ctrl.fnInitialize(primary, editable, small);
@@ -92,7 +94,7 @@ void row(gallery::Sheet& sheet, BOOL editable, BOOL small, BOOL primary, int val
                 rc, [](HDC dc, const RECT& r) { ::FillRect(dc, &r, (HBRUSH)::GetStockObject(WHITE_BRUSH)); });
             ::OffsetRect(&at, 6, 6);
         }
-        HBITMAP bitmap = take(sheet.hwnd(), at, editable, small, primary, value, rate, shots[i].look);
+        HBITMAP bitmap = take(sheet.hwnd(), editable, small, primary, value, rate, shots[i].look);
         auto held = std::make_shared<afx::unique_hbitmap>(bitmap);
         sheet.own<std::shared_ptr<afx::unique_hbitmap>>(held);
         sheet.paint(at, [held, size, zoom](HDC dc, const RECT& r) {
@@ -116,6 +118,8 @@ const Shot kZoomed[] = {{Look::Focused, "minutes selected"},
                         {Look::UpPressed, "up pressed"},
                         {Look::DownHot, "down hot"},
                         {Look::Disabled, "disabled"}};
+const Shot kDropFrameShots[] = {{Look::Plain, "29.97 drop-frame: ; before the frames"},
+                                 {Look::Focused, "drop-frame, minutes selected"}};
 const int kValue = 7 * 360000 + 25 * 6000 + 42 * 100 + 18; // 07:25:42:18 at 100
 const int kDropFrame = 107892 + 1800;                      // 01:01:00;02 at 29.97
 } // namespace
@@ -128,20 +132,20 @@ GALLERY_PAGE(timecode, "Time-code control") {
     row(sheet, TRUE, FALSE, TRUE, kValue, 100.0, kEditable, COUNT(kEditable), 1);
     sheet.section("Normal, not editable; 29.97 drop-frame; 25 fps at 12 hours");
     row(sheet, FALSE, FALSE, TRUE, kValue, 100.0, kPlain, COUNT(kPlain), 1);
-    row(sheet, TRUE, FALSE, TRUE, kDropFrame, 29.97, kEditable, 1, 1);
+    row(sheet, TRUE, FALSE, TRUE, kDropFrame, 29.97, kDropFrameShots, 1, 1);
     row(sheet, TRUE, FALSE, TRUE, 12 * 90000 + 24, 25.0, kEditable + 1, 1, 1);
     sheet.section("Small, editable");
     row(sheet, TRUE, TRUE, TRUE, kValue, 100.0, kEditable, COUNT(kEditable), 1);
     sheet.section("Small, not editable");
     row(sheet, FALSE, TRUE, TRUE, kValue, 100.0, kPlain, COUNT(kPlain), 1);
+    row(sheet, FALSE, TRUE, TRUE, kDropFrame, 29.97, kDropFrameShots, 1, 1);
     sheet.section("Alternate background, on a white panel");
     row(sheet, TRUE, FALSE, FALSE, kValue, 100.0, kEditable, 2, 1);
     row(sheet, FALSE, FALSE, FALSE, kValue, 100.0, kPlain, 1, 1);
     row(sheet, TRUE, TRUE, FALSE, kValue, 100.0, kEditable, 2, 1);
 }
 
-// The same looks enlarged, to judge every pixel (a page of its own: a sheet
-// must fit the 768-pixel screen to be read back).
+// The same looks enlarged, to judge every pixel (a page of its own).
 GALLERY_PAGE(timecodezoom, "Time-code control, enlarged") {
     gallery::Sheet& sheet = page.sheet(960);
     sheet.section("Normal, four times");
@@ -150,4 +154,7 @@ GALLERY_PAGE(timecodezoom, "Time-code control, enlarged") {
     sheet.section("Small, four times");
     row(sheet, TRUE, TRUE, TRUE, kValue, 100.0, kZoomed, 2, 4);
     row(sheet, TRUE, TRUE, TRUE, kValue, 100.0, kZoomed + 2, 2, 4);
+    sheet.section("29.97 drop-frame, four times: a semicolon before the frames");
+    row(sheet, TRUE, FALSE, TRUE, kDropFrame, 29.97, kDropFrameShots, 2, 4);
+    row(sheet, TRUE, TRUE, TRUE, kDropFrame, 29.97, kDropFrameShots, 1, 4);
 }

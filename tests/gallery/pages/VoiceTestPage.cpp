@@ -1,6 +1,6 @@
 // The voice test dialog from its real window under Wine, listening to the
 // sound card: mono and stereo, silent and with a loud signal, the volume
-// thumb pressed while dragged.
+// slider at the system's capture volume and its thumb pressed while dragged.
 #include <string>
 #include <vector>
 #include "CuVoiceTestDlg.h"
@@ -42,9 +42,12 @@ void fnRunDialog(gallery::Page& page, gallery::Sheet& sheet, WORD channels, cons
             CuAudSlider& slider = dialog.m_slider;
             const int y = slider.m_sizeTrack.cy / 2 + 2;
             if (s.pressed && slider.GetSafeHwnd()) {
+                // from the capture volume the mixer reported to the middle
                 const int grab = (slider.m_rcThumb.left + slider.m_rcThumb.right) / 2;
+                RECT rc;
+                ::GetClientRect(slider.m_hWnd, &rc);
                 slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab, y));
-                slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab + 150, y));
+                slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.right / 2, y));
             }
             fnShowPeaks(dialog, s.left, s.right);
             if (s.suffix) page.shot(wnd, s.suffix);
@@ -73,5 +76,5 @@ GALLERY_PAGE(voicetest, "Voice test dialog") {
                  {0, 20000, false, "speaking", nullptr},
                  {0, 32767, false, "too loud", "mono-loud"}});
     sheet.section("Microphone volume");
-    fnRunDialog(page, sheet, 2, {{12000, 12000, true, "the thumb pressed while dragged", "slider-pressed"}});
+    fnRunDialog(page, sheet, 2, {{12000, 12000, true, "the thumb pressed while dragged to half the capture volume", "slider-pressed"}});
 }
