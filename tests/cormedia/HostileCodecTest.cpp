@@ -81,7 +81,7 @@ TEST_P(HostileCodec, IsRefusedOrDecodesWhatItHolds) {
     const HostileCase& c = GetParam();
     WavBytes w;
     w.fmt = c.fmt();
-    w.data.assign(512 * 40, 0x5A);
+    w.data.assign(512 * 40, 0x05); // block headers a codec takes (predictor, step index 5)
     const std::string path = tempPath(std::string("hostile_") + c.name + ".wav");
     ASSERT_TRUE(writeFile(path, w.build()));
     MediaRecord m(path);

@@ -41,6 +41,7 @@ const LengthCase kCases[] = {
     // One block with a predictor past the coefficients: decoded as
     // silence, so time holds (ffmpeg drops the block).
     {"wav_ms_predictor_out_of_range.wav", false, 2036, 0},
+    {"wav_ms_every_predictor_out_of_range.wav", true, 0, 0}, // nothing in it decodes
     {"mp3_info_count_mode_switch.mp3", false, 0, 0},
     {"mp3_bare_frame_headers.mp3", true, 0, 0},
     {"mp3_joined_by_20k_id3v2.mp3", false, 0, 0},

@@ -3,6 +3,7 @@
 // as a block of silence, so one damaged block costs its own time only and
 // the blocks after it still decode.
 #pragma once
+#include "ByteSource.h"
 #include "CompressedStream.h"
 #include "WaveFormat.h"
 #include <memory>
@@ -16,10 +17,12 @@ public:
     long read(uint8_t* buffer, size_t n) override;
     bool rewind() override;
     bool seek(uint64_t offset) override;
+    // False when `f` is ADPCM and none of a few blocks spread over `data`
+    // has a header the codec takes: nothing there decodes.
+    static bool anyBlockSound(ByteSource& data, const WaveFormat& f);
 
 private:
     AdpcmBlockGuard(std::unique_ptr<CompressedStream> inner, const WaveFormat& f, unsigned coefficients);
-    bool headerSound(const uint8_t* block) const;
     void silence(uint8_t* block) const;
 
     std::unique_ptr<CompressedStream> m_inner;

@@ -1,5 +1,6 @@
 #include "AviProbe.h"
 #include "AcmDecoder.h"
+#include "AdpcmBlockGuard.h"
 #include "FileByteSource.h"
 #include "AviChunks.h"
 #include "Handles.h"
@@ -97,6 +98,11 @@ void describeAudio(ByteSource& file, const AviLayout& layout, MediaDescription& 
         return;
     }
     if (s.sampleSize == 0) return; // other variable-rate audio: described only
+    if (!AdpcmBlockGuard::anyBlockSound(joined, d.stored)) { // nothing of it decodes
+        d.hasAudio = false;
+        d.aviChunks.clear();
+        return;
+    }
     d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
     if (!d.decodable) return;
     const uint32_t perBlock = AcmDecoder::decodedBytesPerBlock(d.stored.raw) / d.decoded.blockAlign;

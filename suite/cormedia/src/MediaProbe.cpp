@@ -1,6 +1,7 @@
 #include "MediaProbe.h"
 #include "FileByteSource.h"
 #include "AcmDecoder.h"
+#include "AdpcmBlockGuard.h"
 #include "AviProbe.h"
 #include "MpegParser.h"
 #include "WavParser.h"
@@ -59,6 +60,8 @@ ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
     // Compressed: decodable when a codec here takes it; the file is
     // described either way. A fact chunk may shorten the length to what the
     // encoder put in, never lengthen it past what the blocks hold.
+    RangeSource coded(file, info.dataOffset, info.dataBytes);
+    if (!AdpcmBlockGuard::anyBlockSound(coded, info.format)) return ProbeResult::Damaged;
     d.decodable = AcmDecoder::canDecode(info.format.raw, &d.decoded, &d.preparedCodec);
     if (!d.decodable) {
         // Without a codec the blocks' content is unknown; no coding packs

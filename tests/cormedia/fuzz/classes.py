@@ -127,6 +127,9 @@ def build(folder):
     data, align = wav.find(b'data') + 8, struct.unpack_from('<H', wav, 12 + 8 + 12)[0]
     wav[data + 3 * align] = 7  # the predictor of block 3: past the seven coefficients
     made['wav_ms_predictor_out_of_range.wav'] = bytes(wav)
+    for at in range(data, len(wav) - 7, align):
+        wav[at] = 7
+    made['wav_ms_every_predictor_out_of_range.wav'] = bytes(wav)
 
     # MP3: mono, 44.1 kHz, CBR, with an Info frame whose byte count is the file's.
     lame = '-f lavfi -i sine=440:sample_rate=44100 -t 1 -ac 1 -c:a libmp3lame -b:a 64k -id3v2_version 0'
