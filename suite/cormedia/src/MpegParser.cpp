@@ -60,17 +60,16 @@ uint64_t skipZeros(Window& w, uint64_t at) {
     return at;
 }
 
-// A frame header of `h`'s stream right after `h`'s own header: a run of
-// bare headers, which hold no audio.
-bool bareHeader(Window& w, uint64_t at, const MpegHeader& h) {
-    MpegHeader next;
+// A copy of the header right after it (the padding bit aside): a run of
+// bare headers, which holds no audio.
+bool bareHeader(Window& w, uint64_t at, const uint8_t h[4]) {
     uint8_t b[4];
-    return w.get(at + 4, b, 4) && MpegHeader::parse(b, next) && next.sameStream(h);
+    return w.get(at + 4, b, 4) && b[0] == h[0] && b[1] == h[1] && (b[2] | 2) == (h[2] | 2) && b[3] == h[3];
 }
 
 bool frameAt(Window& w, uint64_t at, MpegHeader& out) {
     uint8_t h[4];
-    return w.get(at, h, 4) && MpegHeader::parse(h, out) && !bareHeader(w, at, out);
+    return w.get(at, h, 4) && MpegHeader::parse(h, out) && !bareHeader(w, at, h);
 }
 
 // A frame at `at` followed by kConfirm-1 more of the same stream. Fewer
