@@ -2,12 +2,14 @@
 // on, side by side in one process, each figure the median of REPS runs:
 //   decode_bench mp3 FILE REPS   corMediaReadAudio against acmStreamConvert fed by ReadFile
 //   decode_bench wav FILE REPS   corMediaReadAudio against ReadFile of the same blocks
+//   decode_bench held FILE       private bytes a described file with a session open holds
 // Both sides open the file, read all of it in blocks and touch every cache
 // line of what they get. Prints "key value" lines for scripts/bench.
 #include "cormedia.h"
 #include "afxhandles.h"
 #include <mmreg.h>
 #include <msacm.h>
+#include <psapi.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -259,13 +261,44 @@ int sideBySide(const char* label, Run (*ours)(const char*), Run (*theirs)(const 
     return 0;
 }
 
+size_t privateBytes() {
+    PROCESS_MEMORY_COUNTERS_EX m = {};
+    m.cb = sizeof m;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), m.cb);
+    return m.PagefileUsage; // committed private bytes (Wine leaves PrivateUsage 0)
+}
+
+// What describing the file and one session, entered in its middle, keep
+// allocated: the seek table of a long MPEG file, say.
+int held(const char* path) {
+    for (int pass = 0; pass < 2; ++pass) { // the first loads the codecs
+        const size_t before = privateBytes();
+        VIDDATA v = {};
+        v.dwSize = sizeof v;
+        lstrcpynA(v.szPath, path, sizeof v.szPath);
+        void* session = nullptr;
+        unsigned char* data = nullptr;
+        if (corMediaGetFileInfo(&v) <= 0 || corMediaReadAudioBegin(&v, &session) != 1 ||
+            corMediaReadAudio(&v, v.dwTotalSamples / 2, 4096, &data, session) != 1) {
+            std::printf("error held_failed\n");
+            return 1;
+        }
+        const size_t during = privateBytes();
+        corMediaReadAudioEnd(&v, session);
+        corMediaFreeFileInfo(&v);
+        if (pass) std::printf("held_kb %.0f\n", (double(during) - double(before)) / 1024);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "held") return held(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "mp3")
         return sideBySide("cormedia", viaLibrary, bareAcm, argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "wav")
         return sideBySide("cormedia", viaLibrary, rawReads, argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: decode_bench mp3|wav FILE REPS\n");
+    std::fprintf(stderr, "usage: decode_bench mp3|wav FILE REPS | held FILE\n");
     return 2;
 }

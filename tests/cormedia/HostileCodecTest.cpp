@@ -44,7 +44,8 @@ struct HostileCase {
 
 const HostileCase kHostile[] = {
     {"ima_block_too_small", [] { return codedFmt(0x11, 1, 22050, 2, 4, le16s({1017})); }, true},
-    {"ima_zero_samples_per_block", [] { return codedFmt(0x11, 1, 22050, 512, 4, le16s({0})); }, true},
+    // 0 samples per block: what the block align gives (the codecs divide by it).
+    {"ima_zero_samples_per_block", [] { return codedFmt(0x11, 1, 22050, 512, 4, le16s({0})); }, false},
     {"ima_more_samples_than_the_block_holds", [] { return codedFmt(0x11, 1, 22050, 512, 4, le16s({60000})); },
      true},
     {"ima_fewer_samples_per_block", [] { return codedFmt(0x11, 1, 22050, 512, 4, le16s({500})); }, false},
@@ -55,8 +56,7 @@ const HostileCase kHostile[] = {
     {"msadpcm_claims_more_coefficients",
      [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(1012, 300, 7)); }, true},
     {"msadpcm_block_too_small", [] { return codedFmt(0x02, 2, 22050, 8, 4, msExtra(1012, 7)); }, true},
-    // The codec divides by the samples per block.
-    {"msadpcm_zero_samples_per_block", [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(0, 7)); }, true},
+    {"msadpcm_zero_samples_per_block", [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(0, 7)); }, false},
     {"msadpcm_more_samples_than_the_block_holds",
      [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(65000, 7)); }, true},
     {"msadpcm_fewer_samples_per_block", [] { return codedFmt(0x02, 1, 22050, 512, 4, msExtra(500, 7)); },
@@ -81,7 +81,7 @@ TEST_P(HostileCodec, IsRefusedOrDecodesWhatItHolds) {
     const HostileCase& c = GetParam();
     WavBytes w;
     w.fmt = c.fmt();
-    w.data.assign(512 * 40, 0x5A);
+    w.data.assign(512 * 40, 0x05); // block headers a codec takes (predictor, step index 5)
     const std::string path = tempPath(std::string("hostile_") + c.name + ".wav");
     ASSERT_TRUE(writeFile(path, w.build()));
     MediaRecord m(path);

@@ -127,14 +127,6 @@ std::vector<AviDamage> aviDamages() {
     AviParts noFormat;
     noFormat.withFormat = false;
     rows.push_back({"stream_without_format", noFormat.build(), -3, -1});
-    AviParts adpcmZero;
-    Bytes extra;
-    putLe16(extra, 0); // samples per block
-    putLe16(extra, 7);
-    for (int c : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
-        putLe16(extra, uint16_t(c));
-    adpcmZero.format = waveFormatEx(2, 1, 8000, 4096, 256, 4, extra);
-    rows.push_back({"msadpcm_zero_samples_per_block", adpcmZero.build(), -3, -1});
     AviParts junk;
     Bytes junkBody(16, 0);
     junk.junkBeforeMovi = riffChunk("JUNK", junkBody);

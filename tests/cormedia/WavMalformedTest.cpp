@@ -89,7 +89,6 @@ std::vector<BrokenCase> brokenCases() {
         {"absurd_channels", patched({{22, 2, 1000}, {32, 2, 2000}}), -2, 0},
         {"zero_rate", patched({{24, 4, 0}}), -2, 0},
         {"absurd_rate", patched({{24, 4, 100000000}}), -2, 0},
-        {"zero_block_align", patched({{32, 2, 0}}), -2, 0},
         {"wrong_block_align", patched({{32, 2, 3}}), -2, 0},
         {"zero_bits", patched({{34, 2, 0}}), -2, 0},
         {"pcm_64_bits", patched({{34, 2, 64}, {32, 2, 16}}), -2, 0},
@@ -102,6 +101,7 @@ std::vector<BrokenCase> brokenCases() {
         {"pcm_tagged_mpeg", patched({{20, 2, 0x50}}), -2, 0},
         // Damage that still leaves sound to read.
         {"data_size_past_end", patched({{kDataSize, 4, 40000}}), 1, 1000},
+        {"zero_block_align", patched({{32, 2, 0}}), 1, 1000}, // follows from channels and bits
         {"riff_size_past_end", patched({{4, 4, 0x7FFFFFFFu}}), 1, 1000},
         {"sizes_all_ones", patched({{4, 4, 0xFFFFFFFFu}, {kDataSize, 4, 0xFFFFFFFFu}}), 1, 1000},
         {"sizes_zero_writer_died", patched({{4, 4, 0}, {kDataSize, 4, 0}}), 1, 1000},

@@ -11,35 +11,7 @@ constexpr size_t kMaxChunks = 4u << 20;
 constexpr size_t kMaxStreams = 100; // chunk ids number streams with two digits
 constexpr uint32_t kMaxFormat = 65536;
 constexpr unsigned kMaxSegments = 4096; // RIFF 'AVIX' extensions of a large file
-
-// Chunk headers come from a 64 KB window: a file without its index is
-// walked chunk by chunk, mostly within one read.
-class Buffered : public ByteSource {
-public:
-    explicit Buffered(ByteSource& s) : m_src(s) {}
-    uint64_t size() const override { return m_src.size(); }
-    bool read(uint64_t at, void* out, size_t n) override {
-        if (n > sizeof m_buf) return m_src.read(at, out, n);
-        if (at < m_base || at - m_base > m_len || n > m_len - (at - m_base)) {
-            const uint64_t total = m_src.size();
-            if (at > total || n > total - at) return false;
-            m_base = at;
-            m_len = static_cast<size_t>(std::min<uint64_t>(total - at, sizeof m_buf));
-            if (!m_src.read(m_base, m_buf, m_len)) {
-                m_len = 0;
-                return false;
-            }
-        }
-        if (n) std::memcpy(out, m_buf + (at - m_base), n);
-        return true;
-    }
-
-private:
-    ByteSource& m_src;
-    uint8_t m_buf[65536];
-    uint64_t m_base = 0;
-    size_t m_len = 0;
-};
+constexpr uint64_t kResyncSpan = 16u << 20; // how far past a damaged chunk the next one is looked for
 
 struct Range {
     uint64_t begin, end;
@@ -71,7 +43,40 @@ struct Walker {
     uint64_t moviType = 0;   // where the first 'movi' type sits: the base of idx1 offsets
     Range index{0, 0};
     bool haveIndex = false;
+    int openMovi = -1;    // a 'movi' list without a size: it runs to its form's end
+    unsigned segments = 0; // 'AVIX' forms walked
 };
+
+bool digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+bool lower(uint8_t c) {
+    return c >= 'a' && c <= 'z';
+}
+// The ids a 'movi' list holds: stream chunks ("01wb"), their indexes
+// ("ix01"), lists, padding.
+bool moviId(const uint8_t* h) {
+    return (digit(h[0]) && digit(h[1]) && lower(h[2]) && lower(h[3])) ||
+           (h[0] == 'i' && h[1] == 'x' && digit(h[2]) && digit(h[3])) || id(h, "LIST") || id(h, "JUNK") ||
+           id(h, "idx1") || id(h, "RIFF");
+}
+
+// A chunk header at `at` that fits in [at, end) and is followed by another
+// one (or by the end): where walking goes on after a damaged chunk.
+bool chunkAt(ByteSource& src, uint64_t at, uint64_t end) {
+    uint8_t h[8];
+    if (at + 8 > end || !src.read(at, h, 8) || !moviId(h)) return false;
+    const uint64_t next = at + 8 + le32(h + 4) + (le32(h + 4) & 1);
+    if (next > end) return false;
+    return next + 8 > end || (src.read(next, h, 8) && moviId(h));
+}
+
+uint64_t resync(ByteSource& src, uint64_t from, uint64_t end) {
+    const uint64_t stop = end - from > kResyncSpan ? from + kResyncSpan : end;
+    for (uint64_t at = from; at + 8 <= stop; ++at)
+        if (chunkAt(src, at, end)) return at;
+    return end;
+}
 
 void streamList(Walker& w, uint64_t begin, uint64_t end) {
     AviStream s;
@@ -118,7 +123,21 @@ void headerList(Walker& w, uint64_t begin, uint64_t end) {
 void form(Walker& w, uint64_t begin, uint64_t end, bool first) {
     eachChunk(w.src, begin, end, [&](const uint8_t* h, uint64_t body, uint64_t stop, uint32_t size) {
         uint8_t t[4];
-        if (id(h, "LIST") && size >= 4 && stop - body >= 4 && w.src.read(body, t, 4)) {
+        if (id(h, "LIST") && size <= 4 && w.openMovi < 0 && body + 4 <= end && w.src.read(body, t, 4) &&
+            id(t, "movi")) {
+            // Its writer never set the size: the list holds what follows up
+            // to the index, and the rest of the form is walked from there.
+            if (w.movi.empty()) w.moviType = body;
+            w.openMovi = static_cast<int>(w.movi.size());
+            w.movi.push_back({body + 4, end});
+            form(w, body + 4, end, first);
+            return false;
+        }
+        if (first && id(h, "RIFF") && size >= 4 && stop - body >= 4 && w.src.read(body, t, 4) &&
+            id(t, "AVIX") && w.segments < kMaxSegments) {
+            ++w.segments; // an extension the first form's size takes in
+            form(w, body + 4, stop, false);
+        } else if (id(h, "LIST") && size >= 4 && stop - body >= 4 && w.src.read(body, t, 4)) {
             if (first && id(t, "hdrl") && !w.haveMain) headerList(w, body + 4, stop);
             if (id(t, "movi")) {
                 if (w.movi.empty()) w.moviType = body;
@@ -132,16 +151,37 @@ void form(Walker& w, uint64_t begin, uint64_t end, bool first) {
     });
 }
 
+// The wanted chunks of a 'movi' list. A header that is no chunk's, or a
+// size past the list's end with a chunk further on, is damage: walking goes
+// on at the next chunk found, and the damaged one is left out. A size past
+// the end with nothing after it is a file cut inside that chunk.
 void scan(Walker& w, uint64_t begin, uint64_t end, const uint8_t wanted[4], unsigned depth) {
     auto& chunks = w.out.audioChunks;
-    eachChunk(w.src, begin, end, [&](const uint8_t* h, uint64_t body, uint64_t stop, uint32_t size) {
-        uint8_t t[4];
+    uint64_t pos = begin;
+    for (size_t n = 0; pos + 8 <= end && n < kMaxChunks && chunks.size() < kMaxChunks; ++n) {
+        uint8_t h[8], t[4];
+        if (!w.src.read(pos, h, 8)) return;
+        const uint32_t size = le32(h + 4);
+        const uint64_t body = pos + 8;
+        if (!moviId(h)) {
+            pos = resync(w.src, pos + 1, end);
+            continue;
+        }
+        if (size > end - body) {
+            const uint64_t next = resync(w.src, body, end);
+            if (next < end) {
+                pos = next;
+                continue;
+            }
+            if (end - body > kResyncSpan) return;
+        }
+        const uint64_t stop = std::min<uint64_t>(body + size, end);
         if (id(h, "LIST") && size >= 4 && stop - body >= 4 && depth < kMaxDepth && w.src.read(body, t, 4))
             scan(w, body + 4, stop, wanted, depth + 1); // 'rec ' groups
         else if (std::memcmp(h, wanted, 4) == 0 && stop > body)
             chunks.push_back({body, stop - body});
-        return chunks.size() < kMaxChunks;
-    });
+        pos = body + size + (size & 1);
+    }
 }
 
 // The audio entries of idx1, when every one of them points at a chunk that
@@ -162,15 +202,17 @@ bool fromIndex(Walker& w, const uint8_t wanted[4]) {
             if (std::memcmp(entry, wanted, 4) != 0) continue;
             const uint32_t offset = le32(entry + 8), size = le32(entry + 12);
             if (!baseKnown) {
-                // Offsets count from the 'movi' type, or (some writers) from the file's start.
-                for (uint64_t b : {w.moviType, uint64_t(0)}) {
-                    uint8_t h[8];
-                    if (!baseKnown && w.src.read(b + offset, h, 8) && std::memcmp(h, wanted, 4) == 0 &&
-                        le32(h + 4) == size) {
-                        base = b;
-                        baseKnown = true;
+                // Offsets count from the 'movi' type, or (some writers) from
+                // the file's start; a damaged chunk size still names its id.
+                for (bool sized : {true, false})
+                    for (uint64_t b : {w.moviType, uint64_t(0)}) {
+                        uint8_t h[8];
+                        if (!baseKnown && w.src.read(b + offset, h, 8) && std::memcmp(h, wanted, 4) == 0 &&
+                            (!sized || le32(h + 4) == size)) {
+                            base = b;
+                            baseKnown = true;
+                        }
                     }
-                }
                 if (!baseKnown) return false;
             }
             const uint64_t at = base + offset;
@@ -193,7 +235,7 @@ uint64_t AviLayout::audioBytes() const {
 
 AviError AviChunks::parse(ByteSource& file, AviLayout& out) {
     out = AviLayout();
-    auto window = std::make_unique<Buffered>(file);
+    auto window = std::make_unique<BufferedByteSource>(file);
     ByteSource& src = *window;
     uint8_t h[12];
     if (src.size() < 12 || !src.read(0, h, 12) || !id(h, "RIFF") || !id(h + 8, "AVI "))
@@ -203,6 +245,8 @@ AviError AviChunks::parse(ByteSource& file, AviLayout& out) {
     Walker w{src, out, false, {}, 0, {0, 0}, false};
     form(w, 12, end, true);
     if (!w.haveMain) return AviError::NoHeader;
+    if (w.openMovi >= 0 && w.haveIndex && w.index.begin >= w.movi[w.openMovi].begin + 8)
+        w.movi[w.openMovi].end = w.index.begin - 8;
     // Files past 1 GB go on in further RIFF forms of type 'AVIX'.
     uint64_t pos = uint64_t(riff) + 8 + (riff & 1);
     for (unsigned n = 0; riff && n < kMaxSegments && pos + 12 <= src.size(); ++n) {

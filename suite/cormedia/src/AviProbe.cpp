@@ -1,9 +1,11 @@
 #include "AviProbe.h"
 #include "AcmDecoder.h"
+#include "AdpcmBlockGuard.h"
 #include "FileByteSource.h"
 #include "AviChunks.h"
 #include "Handles.h"
 #include "cormedia.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -63,6 +65,22 @@ void describeAudio(ByteSource& file, const AviLayout& layout, MediaDescription& 
     d.hasAudio = true;
     d.audioStream = 0;
     d.aviChunks = layout.audioChunks;
+    const uint16_t tag = d.stored.effectiveTag();
+    const bool mpeg = tag == kTagMp3 || tag == kTagMpeg;
+    // Each chunk holds whole blocks: a chunk cut or damaged inside one must
+    // not shift the blocks of the chunks after it. The last block of the
+    // last chunk may be cut by the end of the file.
+    const uint32_t align = d.stored.blockAlign;
+    uint32_t partial = 0;
+    if (!mpeg && align > 1 && !d.aviChunks.empty()) {
+        partial = static_cast<uint32_t>(d.aviChunks.back().size % align);
+        for (AviChunk& c : d.aviChunks)
+            c.size -= c.size % align;
+        if (partial) d.aviChunks.back().size += partial;
+        d.aviChunks.erase(std::remove_if(d.aviChunks.begin(), d.aviChunks.end(),
+                                         [](const AviChunk& c) { return c.size == 0; }),
+                          d.aviChunks.end());
+    }
     if (d.aviChunks.empty()) return; // declared, but nothing of it in the file
     ChunkedByteSource joined(file, d.aviChunks);
     d.dataOffset = 0;
@@ -75,18 +93,29 @@ void describeAudio(ByteSource& file, const AviLayout& layout, MediaDescription& 
     }
     // MPEG audio is stored a frame per chunk at a variable rate: parsed as
     // one MPEG stream for its exact length and entry points.
-    const uint16_t tag = d.stored.effectiveTag();
-    if (tag == kTagMp3 || tag == kTagMpeg) {
+    if (mpeg) {
         if (!describeMpegAudio(joined, d)) d.decodable = false;
         return;
     }
     if (s.sampleSize == 0) return; // other variable-rate audio: described only
+    if (!AdpcmBlockGuard::anyBlockSound(joined, d.stored)) { // nothing of it decodes
+        d.hasAudio = false;
+        d.aviChunks.clear();
+        return;
+    }
     d.decodable = AcmDecoder::canDecode(d.stored.raw, &d.decoded);
     if (!d.decodable) return;
     const uint32_t perBlock = AcmDecoder::decodedBytesPerBlock(d.stored.raw) / d.decoded.blockAlign;
     const uint64_t blocks = d.dataBytes / d.stored.blockAlign;
     d.totalFrames = blocks * perBlock;
     d.codedRuns = {{0, d.dataBytes}};
+    // A cut last block is decoded padded to its full size, and as many of
+    // its frames counted as its bytes hold.
+    const uint32_t cut = partialBlockFrames(d.stored, d.dataBytes % d.stored.blockAlign);
+    if (cut && cut < perBlock) {
+        d.totalFrames += cut;
+        d.codedZeroTail = d.stored.blockAlign - static_cast<uint32_t>(d.dataBytes % d.stored.blockAlign);
+    }
     addBlockSeekPoints(d, blocks, perBlock);
 }
 

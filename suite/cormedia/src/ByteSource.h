@@ -38,6 +38,35 @@ private:
     size_t m_size;
 };
 
+// Small reads through a 64 KB window: chunk headers of a file walked
+// chunk by chunk come mostly from one read.
+class BufferedByteSource : public ByteSource {
+public:
+    explicit BufferedByteSource(ByteSource& s) : m_src(s) {}
+    uint64_t size() const override { return m_src.size(); }
+    bool read(uint64_t at, void* out, size_t n) override {
+        if (n > sizeof m_buf) return m_src.read(at, out, n);
+        if (at < m_base || at - m_base > m_len || n > m_len - (at - m_base)) {
+            const uint64_t total = m_src.size();
+            if (at > total || n > total - at) return false;
+            m_base = at;
+            m_len = static_cast<size_t>(total - at < sizeof m_buf ? total - at : sizeof m_buf);
+            if (!m_src.read(m_base, m_buf, m_len)) {
+                m_len = 0;
+                return false;
+            }
+        }
+        if (n) std::memcpy(out, m_buf + (at - m_base), n);
+        return true;
+    }
+
+private:
+    ByteSource& m_src;
+    uint8_t m_buf[65536];
+    uint64_t m_base = 0;
+    size_t m_len = 0;
+};
+
 inline uint16_t le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }

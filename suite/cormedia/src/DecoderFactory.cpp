@@ -1,5 +1,6 @@
 #include "AudioSession.h"
 #include "AcmDecoder.h"
+#include "AdpcmBlockGuard.h"
 #include "AviAudio.h"
 #include "FileRangeStream.h"
 #include "JoinedStream.h"
@@ -33,6 +34,7 @@ std::unique_ptr<AudioDecoder> openDecoder(const MediaDescription& d) {
     } else {
         return nullptr;
     }
+    stream = AdpcmBlockGuard::wrap(std::move(stream), d.stored);
     auto dec = std::make_unique<AcmDecoder>();
     if (dec->open(std::move(stream), d.stored.raw, d.mpegSkipStart, &points, d.seekWarmup, d.preparedCodec))
         return dec;

@@ -1,6 +1,7 @@
 #include "MediaProbe.h"
 #include "FileByteSource.h"
 #include "AcmDecoder.h"
+#include "AdpcmBlockGuard.h"
 #include "AviProbe.h"
 #include "MpegParser.h"
 #include "WavParser.h"
@@ -59,6 +60,8 @@ ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
     // Compressed: decodable when a codec here takes it; the file is
     // described either way. A fact chunk may shorten the length to what the
     // encoder put in, never lengthen it past what the blocks hold.
+    RangeSource coded(file, info.dataOffset, info.dataBytes);
+    if (!AdpcmBlockGuard::anyBlockSound(coded, info.format)) return ProbeResult::Damaged;
     d.decodable = AcmDecoder::canDecode(info.format.raw, &d.decoded, &d.preparedCodec);
     if (!d.decodable) {
         // Without a codec the blocks' content is unknown; no coding packs
@@ -69,7 +72,14 @@ ProbeResult describeWav(FileByteSource& file, MediaDescription& d) {
     const uint32_t perBlock =
         AcmDecoder::decodedBytesPerBlock(info.format.raw, d.preparedCodec.get()) / d.decoded.blockAlign;
     const uint64_t blocks = info.dataBytes / info.format.blockAlign;
-    const uint64_t estimate = blocks * perBlock;
+    uint64_t estimate = blocks * perBlock;
+    // A last block cut by the end of the file: decoded padded, counted as far as its bytes go.
+    const uint32_t cut = partialBlockFrames(info.format, info.tailBytes);
+    if (cut && cut < perBlock) {
+        estimate += cut;
+        d.codedRuns = {{info.dataOffset, info.dataBytes + info.tailBytes}};
+        d.codedZeroTail = info.format.blockAlign - info.tailBytes;
+    }
     d.totalFrames = info.hasFact && info.factFrames <= estimate ? info.factFrames : estimate;
     if (tag == kTagAdpcm || tag == kTagImaAdpcm || tag == kTagAlaw || tag == kTagMulaw)
         addBlockSeekPoints(d, blocks, perBlock);
@@ -113,6 +123,17 @@ std::vector<uint8_t> mpegSourceFormat(const MpegHeader& h, unsigned bitrate) {
     return v;
 }
 
+// Every kSeekStride-th frame is an entry point once the frames of the
+// point before it have refilled the bit reservoir (at most 511 bytes back)
+// and the filter banks.
+std::vector<SeekPoint> mpegSeekPoints(const MpegInfo& info) {
+    std::vector<SeekPoint> points;
+    points.reserve(info.frameOffsets.size());
+    for (size_t k = 0; k < info.frameOffsets.size(); ++k)
+        points.push_back({info.frameOffsets[k], uint64_t(k) * MpegInfo::kSeekStride * info.first.samples});
+    return points;
+}
+
 ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
     // Opening stays cheap: a tagged file is walked by its first session.
     if (!describeMpegAudio(file, d, false)) return ProbeResult::Unknown;
@@ -123,6 +144,15 @@ ProbeResult describeMpeg(FileByteSource& file, MediaDescription& d) {
 }
 
 } // namespace
+
+uint32_t partialBlockFrames(const WaveFormat& f, uint64_t bytes) {
+    const unsigned ch = f.channels;
+    if (ch == 0 || ch > 2 || bytes >= f.blockAlign) return 0;
+    if (f.tag == kTagAdpcm && bytes >= 7u * ch) return static_cast<uint32_t>((bytes - 6u * ch) * 2 / ch);
+    if (f.tag == kTagImaAdpcm && f.bits == 4 && bytes >= 4u * ch)
+        return static_cast<uint32_t>(1 + (bytes - 4u * ch) / (4u * ch) * 8);
+    return 0;
+}
 
 void addBlockSeekPoints(MediaDescription& d, uint64_t blocks, uint32_t perBlock) {
     if (!perBlock) return;
@@ -163,12 +193,8 @@ bool describeMpegAudio(ByteSource& src, MediaDescription& d, bool walk) {
             end = std::min<uint64_t>(end, tagged - info.encoderPadding);
     }
     d.mpegSkipStart = static_cast<uint32_t>(skip);
-    // Any frame is an entry point once the frames before it have refilled
-    // the bit reservoir (at most 511 bytes back) and the filter banks.
-    d.seekPoints.reserve(info.frameOffsets.size());
-    for (size_t k = 0; k < info.frameOffsets.size(); ++k)
-        d.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * spf});
-    d.seekWarmup = info.first.layer == 3 ? 8 : 2;
+    d.seekPoints = mpegSeekPoints(info);
+    d.seekWarmup = 1; // a stride of frames: more than a decoder needs to settle
     d.totalFrames = end > skip ? end - skip : 0;
     return true;
 }
@@ -182,9 +208,7 @@ const FrameMap& completeFrames(const MediaDescription& d) {
     if (file.open(d.path) && MpegParser::parse(file, info) && !info.runs.empty()) {
         map.runs = info.runs;
         map.zeroTail = info.missingBytes;
-        map.seekPoints.reserve(info.frameOffsets.size());
-        for (size_t k = 0; k < info.frameOffsets.size(); ++k)
-            map.seekPoints.push_back({info.frameOffsets[k], uint64_t(k) * info.first.samples});
+        map.seekPoints = mpegSeekPoints(info);
     } else {
         map.runs = {{d.dataOffset, d.dataBytes}}; // the file changed since: its frames as described
     }

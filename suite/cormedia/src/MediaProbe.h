@@ -21,6 +21,8 @@ const FrameMap& completeFrames(const MediaDescription& d);
 
 // Entry points every few thousand frames of a stream of `blocks` coded
 // blocks of `perBlock` frames that decode on their own (ADPCM, G.711).
+// The frames an ADPCM block cut to `bytes` still holds (0: none, or not ADPCM).
+uint32_t partialBlockFrames(const WaveFormat& f, uint64_t bytes);
 void addBlockSeekPoints(MediaDescription& d, uint64_t blocks, uint32_t perBlock);
 
 class MediaProbe {

@@ -7,6 +7,7 @@ namespace {
 constexpr uint64_t kSyncSearch = 128 * 1024; // how far from the start the first frame may lie
 constexpr uint32_t kResync = 8192;           // junk tolerated between frames
 constexpr unsigned kConfirm = 3;             // consecutive frames that make a stream
+constexpr unsigned kSpotChecks = 15;         // places where a stream taken at its Info frame's word is looked at
 
 // Reads through a window so frame walking costs few file reads.
 class Window {
@@ -35,37 +36,77 @@ private:
     size_t m_len = 0;
 };
 
-uint64_t skipId3v2(Window& w) {
+// The length of an ID3v2 tag at `at`, its header and footer included; 0 when none is there.
+uint64_t id3v2At(Window& w, uint64_t at) {
     uint8_t h[10];
-    if (!w.get(0, h, 10) || std::memcmp(h, "ID3", 3) != 0) return 0;
+    if (!w.get(at, h, 10) || std::memcmp(h, "ID3", 3) != 0 || h[3] == 0xFF || h[4] == 0xFF) return 0;
     if ((h[6] | h[7] | h[8] | h[9]) & 0x80) return 0;
     const uint64_t size = (uint64_t(h[6]) << 21) | (h[7] << 14) | (h[8] << 7) | h[9];
     return 10 + size + ((h[5] & 0x10) ? 10 : 0);
 }
 
-bool headerAt(Window& w, uint64_t at, MpegHeader& out) {
-    uint8_t h[4];
-    return w.get(at, h, 4) && MpegHeader::parse(h, out);
+// Past a run of zero bytes at `at` (padding before the audio).
+uint64_t skipZeros(Window& w, uint64_t at) {
+    uint8_t b[4096];
+    while (at < w.size()) {
+        const size_t n = static_cast<size_t>(w.size() - at < sizeof b ? w.size() - at : sizeof b);
+        if (!w.get(at, b, n)) return at;
+        size_t i = 0;
+        while (i < n && b[i] == 0)
+            ++i;
+        at += i;
+        if (i < n) break;
+    }
+    return at;
 }
 
-// A frame at `at` followed by kConfirm-1 more of the same stream.
-bool confirmed(Window& w, uint64_t at, MpegHeader& first) {
-    if (!headerAt(w, at, first)) return false;
+// A copy of the header right after it (the padding bit aside): a run of
+// bare headers, which holds no audio.
+bool bareHeader(Window& w, uint64_t at, const uint8_t h[4]) {
+    uint8_t b[4];
+    return w.get(at + 4, b, 4) && b[0] == h[0] && b[1] == h[1] && (b[2] | 2) == (h[2] | 2) && b[3] == h[3];
+}
+
+bool frameAt(Window& w, uint64_t at, MpegHeader& out) {
+    uint8_t h[4];
+    return w.get(at, h, 4) && MpegHeader::parse(h, out) && !bareHeader(w, at, h);
+}
+
+// A frame at `at` followed by kConfirm-1 more of the same stream. Fewer
+// frames do when they end the file and start at its audio (`start`): a
+// lone header whose frame happens to end with the file is no stream.
+bool confirmed(Window& w, uint64_t at, MpegHeader& first, uint64_t start) {
+    if (!frameAt(w, at, first)) return false;
     uint64_t pos = at + first.frameBytes;
     for (unsigned i = 1; i < kConfirm; ++i) {
         MpegHeader next;
-        if (pos == w.size()) return i > 0; // a very short file
-        if (!headerAt(w, pos, next) || !next.sameStream(first)) return false;
+        if (pos == w.size()) return at == start || i >= 2; // a very short file
+        if (!frameAt(w, pos, next) || !next.sameStream(first)) return false;
         pos += next.frameBytes;
     }
     return true;
+}
+
+// Whether a run of frames of `first`'s stream starts within `span` bytes of `at`.
+bool streamNear(Window& w, uint64_t at, uint64_t span, const MpegHeader& first) {
+    MpegHeader h;
+    for (uint64_t p = at; p < at + span && p + 4 <= w.size(); ++p)
+        if (confirmed(w, p, h, ~uint64_t(0)) && h.sameStream(first)) return true;
+    return false;
 }
 
 void readInfoFrame(Window& w, uint64_t at, const MpegHeader& h, MpegInfo& out) {
     const unsigned side = h.version == 10 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
     uint8_t tag[4];
     const uint64_t x = at + 4 + side;
-    if (h.layer != 3 || !w.get(x, tag, 4)) return;
+    if (h.layer != 3) return;
+    // A VBRI frame (Fraunhofer's encoder) sits at a fixed place and holds no
+    // audio; its counts are left alone and the stream walked instead.
+    if (w.get(at + 36, tag, 4) && std::memcmp(tag, "VBRI", 4) == 0) {
+        out.infoFrame = true;
+        return;
+    }
+    if (!w.get(x, tag, 4)) return;
     if (std::memcmp(tag, "Xing", 4) != 0 && std::memcmp(tag, "Info", 4) != 0) return;
     out.infoFrame = true;
     uint8_t f[8];
@@ -152,13 +193,15 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
     out = MpegInfo();
     Window w(src);
     const uint64_t size = w.size();
-    uint64_t start = skipId3v2(w);
+    uint64_t start = id3v2At(w, 0);
     if (start >= size) return false;
+    // Zero padding before the audio does not count against the search.
+    start = skipZeros(w, start);
 
     uint64_t pos = start;
     MpegHeader first;
     const uint64_t limit = start + kSyncSearch < size ? start + kSyncSearch : size;
-    while (pos + 4 <= limit && !confirmed(w, pos, first))
+    while (pos + 4 <= limit && !confirmed(w, pos, first, start))
         ++pos;
     if (pos + 4 > limit) return false;
 
@@ -175,7 +218,12 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
         const uint64_t bytes = stated - out.audioOffset, frames = out.infoFrames;
         const unsigned small = frameBytesAt(first, 1), large = frameBytesAt(first, 14) + 4;
         const bool fits = small && frames * small <= bytes && bytes <= frames * large;
-        if (fits && (stated == size || (id3v1 && stated == size - 128))) {
+        // A stream that changes its mode or breaks off inside the stated
+        // bytes is walked: its Info frame counts what the encoder wrote.
+        bool whole = fits && (stated == size || (id3v1 && stated == size - 128));
+        for (unsigned k = 1; whole && k <= kSpotChecks; ++k)
+            whole = streamNear(w, out.audioOffset + bytes * k / (kSpotChecks + 1), 2 * large, first);
+        if (whole) {
             out.walked = false;
             out.frames = out.infoFrames;
             out.audioBytes = stated - out.audioOffset;
@@ -187,9 +235,19 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
     uint64_t end = pos, runStart = pos, joined = 0;
     while (pos + 4 <= size) {
         MpegHeader h;
-        if (headerAt(w, pos, h) && h.sameStream(first)) {
+        if (frameAt(w, pos, h) && h.sameStream(first)) {
+            if (pos == runStart && out.frames) {
+                // A stream joined on after junk or a tag may open with its
+                // own Info frame, which holds no audio.
+                MpegInfo joinedOn;
+                readInfoFrame(w, pos, h, joinedOn);
+                if (joinedOn.infoFrame) {
+                    runStart = end = pos += h.frameBytes;
+                    continue;
+                }
+            }
             if (out.frames == 0) out.first = h;
-            out.frameOffsets.push_back(joined + (pos - runStart));
+            if (out.frames % MpegInfo::kSeekStride == 0) out.frameOffsets.push_back(joined + (pos - runStart));
             ++out.frames;
             out.bitrateSum += h.bitrate;
             if (pos + h.frameBytes > size) { // cut in the middle of this frame
@@ -203,11 +261,15 @@ bool MpegParser::parse(ByteSource& src, MpegInfo& out, bool walk) {
         }
         uint8_t tag[3];
         if (w.get(pos, tag, 3) && std::memcmp(tag, "TAG", 3) == 0) break; // ID3v1
-        // Junk between frames (a damaged header among them): look a little
-        // way ahead for the stream again, and leave the junk out.
-        uint64_t next = pos + 1, stop = pos + kResync < size ? pos + kResync : size;
+        // Junk between frames (a damaged header among them, or the tag of a
+        // file joined on): look a little way ahead for the stream again, and
+        // leave the junk out.
+        const uint64_t tagBytes = id3v2At(w, pos);
+        if (tagBytes > size - pos) break;
+        uint64_t next = pos + (tagBytes ? tagBytes : 1);
+        const uint64_t stop = size - next > kResync ? next + kResync : size;
         MpegHeader again;
-        while (next + 4 <= stop && !(confirmed(w, next, again) && again.sameStream(first)))
+        while (next + 4 <= stop && !(confirmed(w, next, again, ~uint64_t(0)) && again.sameStream(first)))
             ++next;
         if (next + 4 > stop) break;
         if (end > runStart) out.runs.push_back({runStart, end - runStart});

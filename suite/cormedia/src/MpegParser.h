@@ -34,8 +34,10 @@ struct MpegInfo {
     uint32_t encoderDelay = 0, encoderPadding = 0; // from a LAME tag
     uint64_t bitrateSum = 0;
     // The frames as runs of the source, junk between frames left out, and
-    // where each frame starts within those runs joined. A last frame cut by
-    // the end of the source is counted; `missingBytes` of it are not there.
+    // where every kSeekStride-th frame starts within those runs joined. A
+    // last frame cut by the end of the source is counted; `missingBytes` of
+    // it are not there.
+    static constexpr unsigned kSeekStride = 16;
     std::vector<ByteRun> runs;
     std::vector<uint64_t> frameOffsets;
     uint32_t missingBytes = 0;

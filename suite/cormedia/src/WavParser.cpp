@@ -1,9 +1,10 @@
 #include "WavParser.h"
 #include <cstring>
+#include <memory>
 
 namespace cormedia {
 namespace {
-constexpr unsigned kMaxChunks = 4096;
+constexpr unsigned kMaxChunks = 1u << 20; // empty chunks a writer put before the data
 constexpr uint32_t kMaxFmtBytes = 4096;
 
 bool plausibleId(const uint8_t id[4]) {
@@ -17,8 +18,10 @@ bool WavParser::looksLikeWav(const uint8_t h[12]) {
     return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVE", 4) == 0;
 }
 
-WavError WavParser::parse(ByteSource& src, WavInfo& out) {
+WavError WavParser::parse(ByteSource& file, WavInfo& out) {
     out = WavInfo();
+    auto window = std::make_unique<BufferedByteSource>(file);
+    ByteSource& src = *window;
     const uint64_t fileSize = src.size();
     uint8_t header[12];
     if (fileSize < 12 || !src.read(0, header, 12))
@@ -27,11 +30,10 @@ WavError WavParser::parse(ByteSource& src, WavInfo& out) {
 
     const uint32_t riffSize = le32(header + 4);
     // A writer that never closed its file leaves 0 here; read to the end.
-    uint64_t end = riffSize == 0 ? fileSize : static_cast<uint64_t>(riffSize) + 8;
-    if (end > fileSize) {
-        end = fileSize;
-        out.clamped = true;
-    }
+    // A size short of the chunks it holds is wrong too: the chunks are
+    // walked to the end of the file, where their own sizes end them.
+    const uint64_t end = fileSize;
+    if (riffSize != 0 && uint64_t(riffSize) + 8 > fileSize) out.clamped = true;
 
     bool haveFormat = false, haveData = false;
     uint64_t pos = 12;
@@ -89,7 +91,10 @@ WavError WavParser::parse(ByteSource& src, WavInfo& out) {
     // MPEG frames vary in size whatever block align says: the frame parser
     // finds where they end.
     const uint16_t tag = out.format.effectiveTag();
-    if (tag != kTagMpeg && tag != kTagMp3) out.dataBytes -= out.dataBytes % out.format.blockAlign;
+    if (tag != kTagMpeg && tag != kTagMp3) {
+        out.tailBytes = static_cast<uint32_t>(out.dataBytes % out.format.blockAlign);
+        out.dataBytes -= out.tailBytes;
+    }
     return WavError::None;
 }
 

@@ -20,6 +20,7 @@ struct WavInfo {
     WaveFormat format;
     uint64_t dataOffset = 0;
     uint64_t dataBytes = 0;  // within the file; whole blocks only, but for MPEG audio
+    uint32_t tailBytes = 0;  // of a last block cut short, after dataBytes
     uint32_t factFrames = 0; // from a fact chunk; 0 when absent
     bool hasFact = false;
     bool recovered = false; // sizes were 0: read to the end of the file

@@ -7,6 +7,21 @@ namespace cormedia {
 bool codecHeaderSane(const WaveFormat& f, uint16_t cbSize);
 
 namespace {
+// An ADPCM header with 0 samples per block: what its block holds, as the
+// block align gives it (the codecs divide by the stored value).
+void deriveSamplesPerBlock(WaveFormat& f, uint16_t cbSize) {
+    if (cbSize < 2 || f.raw.size() < 20 || le16(f.raw.data() + 18) != 0 || f.channels == 0 || f.channels > 2)
+        return;
+    unsigned perBlock = 0;
+    if (f.tag == kTagAdpcm && f.blockAlign > 7u * f.channels)
+        perBlock = (f.blockAlign - 7u * f.channels) * 2u / f.channels + 2;
+    else if (f.tag == kTagImaAdpcm && f.bits == 4 && f.blockAlign > 4u * f.channels)
+        perBlock = (f.blockAlign - 4u * f.channels) * 2u / f.channels + 1;
+    if (perBlock && perBlock <= 0xFFFF) put16(f.raw.data() + 18, static_cast<uint16_t>(perBlock));
+}
+} // namespace
+
+namespace {
 // xxxxxxxx-0000-0010-8000-00AA00389B71: the wave tags as sub-format GUIDs.
 const uint8_t kBaseGuidTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 } // namespace
@@ -102,7 +117,14 @@ bool WaveFormat::parse(const uint8_t* p, size_t n, WaveFormat& out) {
 
     if (out.channels == 0 || out.channels > kMaxChannels) return false;
     if (out.rate < kMinRate || out.rate > kMaxRate) return false;
+    const uint16_t storedTag = out.extensible() && n >= 40 && isBaseGuid(p + 24) ? le16(p + 24) : out.tag;
+    if (out.blockAlign == 0 && (storedTag == kTagPcm || storedTag == kTagFloat) && out.bits) {
+        // Writers that leave block align out: a PCM frame's size follows from the rest.
+        out.blockAlign = static_cast<uint16_t>(out.channels * ((out.bits + 7u) / 8u));
+        put16(out.raw.data() + 12, out.blockAlign);
+    }
     if (out.blockAlign == 0) return false;
+    deriveSamplesPerBlock(out, cbSize);
     if (out.extensible()) {
         if (cbSize < 22) return false;
         out.validBits = le16(p + 18);

@@ -4,7 +4,8 @@
 // places) and reports each step on stdout, so the driver can tell which file
 // crashed, hung or was over-reported. One line per file:
 //   BEGIN <index>
-//   END <index> <result> <frames> <flags>    (flags: O = claims more audio than the file can hold)
+//   END <index> <result> <frames> <flags>    (flags: O = claims more audio than the file can hold,
+//                                             R = a read inside the reported length failed)
 // A crash ends the process from the unhandled-exception filter with
 //   CRASH <index> <code> <address> <module>
 #include "cormedia.h"
@@ -40,14 +41,17 @@ uint64_t fileSize(const char* path) {
 }
 
 // Reads a session through: in steps to the end (at most `cap` frames), then
-// a few random places and past the end.
-void readThrough(VIDDATA& v, void* h, unsigned long total, unsigned long cap) {
+// a few random places and past the end. False when a read inside `total` failed.
+bool readThrough(VIDDATA& v, void* h, unsigned long total, unsigned long cap) {
     unsigned char* p = nullptr;
+    bool ok = true;
     const unsigned long end = total < cap ? total : cap;
-    for (unsigned long f = 0; f < end; f += 32768)
-        if (corMediaReadAudio(&v, f, 32768, &p, h) != 1) break;
-    for (unsigned long f : {total / 2, total > 7 ? total - 7 : 0ul, 3ul, total + 100})
-        corMediaReadAudio(&v, f, 4096, &p, h);
+    for (unsigned long f = 0; f < end && ok; f += 32768)
+        ok = corMediaReadAudio(&v, f, f + 32768 <= total ? 32768 : total - f, &p, h) == 1;
+    for (unsigned long f : {total / 2, total > 7 ? total - 7 : 0ul, 3ul})
+        if (f < total) ok = corMediaReadAudio(&v, f, total - f < 4096 ? total - f : 4096, &p, h) == 1 && ok;
+    corMediaReadAudio(&v, total + 100, 4096, &p, h);
+    return ok;
 }
 
 void probe(const char* path, long index) {
@@ -73,8 +77,9 @@ void probe(const char* path, long index) {
         if (v.wHasAudio && uint64_t(v.dwTotalSamples) > fileSize(path) * 64) flags += 'O';
         const unsigned long cap = v.dwSamplesPerSec * 20; // 20 s of decoding per file is enough
         void* h = nullptr;
+        bool readsOk = true;
         if (readable && corMediaReadAudioBegin(&v, &h) == 1) {
-            readThrough(v, h, v.dwTotalSamples, cap);
+            readsOk = readThrough(v, h, v.dwTotalSamples, cap);
             corMediaReadAudioEnd(&v, h);
         }
         WAVEFORMATEX want = {};
@@ -94,9 +99,10 @@ void probe(const char* path, long index) {
                 v.dwSamplesPerSec
                     ? static_cast<unsigned long>(uint64_t(v.dwTotalSamples) * 22050 / v.dwSamplesPerSec)
                     : 0;
-            readThrough(v, h, total, 22050 * 5);
+            readsOk = readThrough(v, h, total, 22050 * 5) && readsOk;
             corMediaReadAudioEnd(&v, h);
         }
+        if (!readsOk) flags += 'R';
     }
     const unsigned long frames = v.dwTotalSamples;
     corMediaFreeFileInfo(&v);

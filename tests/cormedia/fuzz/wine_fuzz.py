@@ -6,9 +6,11 @@ converting session read through). A file that raises an exception, ends the
 process or goes past the time-out is a finding; the process is started again
 after it. Run through scripts/fuzz-media, which sets up the Wine prefix.
 
-Prints the figures (files, crashes, hangs, over-reported lengths) and copies
+Prints the figures (files, crashes, hangs, over-reported lengths, reads that
+failed inside the reported length) and copies
 each finding into <work>/found with a table found.tsv."""
 import argparse, os, queue, random, re, shutil, signal, struct, subprocess, sys, threading, time
+import classes
 
 SEEDS = [
     # name, command (ffmpeg/sox arguments after the tool); $OUT is the seed file
@@ -158,6 +160,8 @@ def main():
     shutil.rmtree(cases, ignore_errors=True)
     os.makedirs(cases)
     seeds = [] if args.files else make_seeds(os.path.join(work, 'seeds'))
+    if not args.files:  # the damaged and unusual files the length checks were made for
+        seeds += classes.build(os.path.join(work, 'classes'))
     rng = random.Random(args.seed)
     files = []
     if args.files:
@@ -178,7 +182,7 @@ def main():
         f.write('\n'.join(winpath(p) for p in files) + '\n')
 
     findings = []  # (index, what, detail)
-    over = 0
+    over = failed_reads = 0
     done = 0
     begun = time.time()
     start = 0
@@ -211,9 +215,12 @@ def main():
             elif parts[0] == 'END' and len(parts) >= 5:
                 done += 1
                 last_end = int(parts[1])
-                if parts[4] != '-':
+                if 'O' in parts[4]:
                     over += 1
                     findings.append((last_end, 'over-reported', 'result %s, %s frames' % (parts[2], parts[3])))
+                if 'R' in parts[4]:
+                    failed_reads += 1
+                    findings.append((last_end, 'read-failed', 'result %s, %s frames' % (parts[2], parts[3])))
                 current = None
                 deadline = time.time() + 60
             elif parts[0] == 'ABORT':
@@ -248,11 +255,11 @@ def main():
     crashes = sum(1 for f in findings if f[1] == 'crash')
     hangs = sum(1 for f in findings if f[1] == 'hang')
     print('media fuzz: %d files (%d mutated, %d seeds), %d probed to the end, %d crashes, %d hangs, '
-          '%d over-reported, %.0f s' % (len(files), args.count, len(seeds), done, crashes, hangs, over,
-                                        time.time() - begun))
+          '%d over-reported, %d with a failed read, %.0f s'
+          % (len(files), args.count, len(seeds), done, crashes, hangs, over, failed_reads, time.time() - begun))
     for index, what, detail in findings[:40]:
         print('  %s: %s %s' % (os.path.basename(files[index]), what, detail))
-    return 1 if crashes or hangs or over else 0
+    return 1 if crashes or hangs or over or failed_reads else 0
 
 
 if __name__ == '__main__':
