@@ -31,7 +31,7 @@ typedef struct CORFILEDATA {
     DWORD dwBitDepth;      // 588: bits per pixel as the file states it (channels x bits per channel)
     DWORD dwWidth;         // 592
     DWORD dwHeight;        // 596
-    DWORD dwBitsPerSample; // 600: bits of one channel
+    DWORD dwBitsPerSample; // 600: bits of one channel (16-bit RGB: 5 for 5-5-5 words, 6 for 5-6-5)
     DWORD dwChannels;      // 604
     DWORD dwKind;          // 608: CORFILE_KIND_*
     DWORD dwPaletteColors; // 612: entries in the file's palette, 0 without one
@@ -132,8 +132,10 @@ extern "C" {
 CORFILE_API HGLOBAL __cdecl corFileGetFileData(LPCSTR path, DWORD flags);
 // Decodes the picture's frame into the job around request, in the layout
 // it asks for: depth 1 one bit a pixel, 1 = white; 8 gray levels or palette
-// indexes (as dwColor says); 16 16-bit gray, or gray and alpha bytes;
-// 24 blue, green, red; 48 the same with 16 bits each. Calls progress (may
+// indexes (as dwColor says; a run-length file's indexes are of a palette
+// made while reading, handed back in word 9 like the file's own); 16 16-bit
+// gray, gray and alpha bytes, or RGB words as dwBitsPerSample says; 24 blue,
+// green, red; 48 the same with 16 bits each. Calls progress (may
 // be null) as rows come in. CORFILE_READ_OK, _FAILED or _STOPPED.
 CORFILE_API int __cdecl corFileRead(HGLOBAL data, CORFILEREADREQ* request, CORFILEPROGRESS progress);
 // Frees a block from corFileGetFileData (unlocked or not). Non-zero on success.

@@ -80,7 +80,13 @@ void PictureHeaderReader::bmp(PictureHeader& h) {
     } else {
         h.color = bits == 32 ? CORFILE_COLOR_RGBALPHA : CORFILE_COLOR_RGB;
         h.channels = bits == 32 ? 4 : 3;
-        h.bitsPerSample = bits == 16 ? 5 : 8;
+        h.bitsPerSample = 8;
+        if (bits == 16) {
+            // 5-5-5 words unless bit fields give green six bits.
+            std::uint8_t mask[4];
+            const std::uint32_t compression = infoSize >= 40 ? le32(b + 30) : 0;
+            h.bitsPerSample = compression == 3 && at(58, mask, 4) && le32(mask) == 0x7E0 ? 6 : 5;
+        }
     }
     h.valid = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }

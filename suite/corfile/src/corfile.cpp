@@ -123,8 +123,21 @@ private:
                           0) != 0;
     }
     std::uint8_t* row(DWORD y) const { return m_out + static_cast<size_t>(m_d.dwHeight - 1 - y) * m_stride; }
-    void convert(const std::uint8_t* src, std::uint8_t* dst, bool native) const;
+    void convert(const std::uint8_t* src, std::uint8_t* dst, bool native);
     bool handPalette(corimaging::WicPicture& picture);
+    bool handMadePalette();
+    // The index of a colour in the palette made while reading (at most 256).
+    std::uint8_t indexOf(const std::uint8_t* bgra) {
+        const std::uint32_t c = bgra[0] | bgra[1] << 8 | bgra[2] << 16;
+        for (size_t i = 0; i < m_colors.size(); ++i)
+            if (m_colors[i] == c) return static_cast<std::uint8_t>(i);
+        if (m_colors.size() == 256) {
+            m_overflow = true;
+            return 0;
+        }
+        m_colors.push_back(c);
+        return static_cast<std::uint8_t>(m_colors.size() - 1);
+    }
 
     const CORFILEDATA& m_d;
     CORFILEJOB& m_job;
@@ -132,13 +145,16 @@ private:
     CORFILEPROGRESS m_progress;
     DWORD m_stride;
     std::uint8_t* m_out;
+    bool m_remade = false; // indexes or words made from full colour
+    std::vector<std::uint32_t> m_colors;
+    bool m_overflow = false;
 };
 
 std::uint8_t gray(const std::uint8_t* bgra) {
     return static_cast<std::uint8_t>((bgra[2] * 299 + bgra[1] * 587 + bgra[0] * 114 + 500) / 1000);
 }
 
-void Reader::convert(const std::uint8_t* src, std::uint8_t* dst, bool native) const {
+void Reader::convert(const std::uint8_t* src, std::uint8_t* dst, bool native) {
     const DWORD w = m_d.dwWidth;
     switch (m_job.dwBitDepth) {
     case 1:
@@ -149,17 +165,28 @@ void Reader::convert(const std::uint8_t* src, std::uint8_t* dst, bool native) co
     case 8:
         if (native)
             std::memcpy(dst, src, w);
+        else if (m_remade)
+            for (DWORD x = 0; x < w; ++x) dst[x] = indexOf(src + 4 * x);
         else
             for (DWORD x = 0; x < w; ++x) dst[x] = gray(src + 4 * x);
         break;
     case 16:
-        if (native)
+        if (native) {
             std::memcpy(dst, src, 2 * w);
-        else
+        } else if (m_remade) {
+            const bool g6 = m_d.dwBitsPerSample == 6;
+            for (DWORD x = 0; x < w; ++x) {
+                const unsigned b = src[4 * x], g = src[4 * x + 1], r = src[4 * x + 2];
+                const unsigned word = g6 ? (r >> 3) << 11 | (g >> 2) << 5 | b >> 3 : (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+                dst[2 * x] = static_cast<std::uint8_t>(word);
+                dst[2 * x + 1] = static_cast<std::uint8_t>(word >> 8);
+            }
+        } else {
             for (DWORD x = 0; x < w; ++x) {
                 dst[2 * x] = gray(src + 4 * x);
                 dst[2 * x + 1] = src[4 * x + 3];
             }
+        }
         break;
     case 24:
         for (DWORD x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
@@ -227,13 +254,20 @@ int Reader::run() {
     else if (!(depth == 1 || (depth == 8 && color == CORFILE_COLOR_GRAY) ||
                (depth == 16 && color == CORFILE_COLOR_GRAYALPHA) || depth == 24))
         return CORFILE_READ_FAILED;
-    const bool useNative = !IsEqualGUID(native, GUID_NULL);
 
     corimaging::ComScope com;
     corimaging::WicPicture picture;
     if (!picture.open(m_d.szPath, m_request->dwFrame)) return CORFILE_READ_FAILED;
     if (picture.width() != m_d.dwWidth || picture.height() != m_d.dwHeight) return CORFILE_READ_FAILED;
-    if (useNative && !IsEqualGUID(picture.nativeFormat(), native)) return CORFILE_READ_FAILED;
+    bool useNative = !IsEqualGUID(native, GUID_NULL);
+    if (useNative && !IsEqualGUID(picture.nativeFormat(), native)) {
+        // Run-length and bit-field files come out of the codec as full
+        // colour: palette indexes and 16-bit words are made from that.
+        const bool remade = (depth == 8 && color == CORFILE_COLOR_INDEXED) || (depth == 16 && color == CORFILE_COLOR_RGB);
+        if (!remade) return CORFILE_READ_FAILED;
+        useNative = false;
+        m_remade = true;
+    }
     if (useNative && depth == 8 && !handPalette(picture)) return CORFILE_READ_FAILED;
 
     const DWORD srcStride = useNative ? strideOf(m_d.dwWidth, depth) : m_d.dwWidth * 4;
@@ -260,7 +294,25 @@ int Reader::run() {
             break;
         }
     }
+    if (m_overflow || (m_remade && depth == 8 && !handMadePalette())) return CORFILE_READ_FAILED;
     return stopped ? CORFILE_READ_STOPPED : CORFILE_READ_OK;
+}
+
+bool Reader::handMadePalette() {
+    if (!m_job.dwPaletteWanted) return true;
+    const size_t n = std::min<size_t>(m_colors.size(), m_job.dwPaletteWanted);
+    afx::unique_hglobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::max<size_t>(n, 1) * sizeof(RGBQUAD)));
+    if (!block) return false;
+    auto* q = static_cast<RGBQUAD*>(GlobalLock(block.get()));
+    if (!q) return false;
+    for (size_t i = 0; i < n; ++i) {
+        q[i].rgbBlue = static_cast<BYTE>(m_colors[i]);
+        q[i].rgbGreen = static_cast<BYTE>(m_colors[i] >> 8);
+        q[i].rgbRed = static_cast<BYTE>(m_colors[i] >> 16);
+    }
+    GlobalUnlock(block.get());
+    m_job.hPalette = block.release();
+    return true;
 }
 
 } // namespace
