@@ -94,10 +94,12 @@ std::vector<std::uint16_t> imageMagickRgba(const std::string& path, int depth) {
     EXPECT_EQ(0, r.exitCode) << r.output;
     const std::vector<std::uint8_t> bytes = readBytes(raw);
     std::vector<std::uint16_t> v;
-    if (depth == 8)
+    if (depth == 8) {
         v.assign(bytes.begin(), bytes.end());
-    else
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) v.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    } else {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            v.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    }
     return v;
 }
 
@@ -238,7 +240,9 @@ TEST_P(ImageCheck, AcceptsOrRefusesWithTheSharedString) {
         path = pathOf(c.file);
         ASSERT_TRUE(writeBytes(path, c.bytes()));
     }
-    if (!c.identifyFormat.empty()) EXPECT_EQ(c.identified, identify(path, c.identifyFormat));
+    if (!c.identifyFormat.empty()) {
+        EXPECT_EQ(c.identified, identify(path, c.identifyFormat));
+    }
     {
         MessageBoxes boxes;
         EXPECT_EQ(c.expected, ufnCheckImageFile(nullptr, path.c_str(), TRUE));
@@ -363,6 +367,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::vector<std::uint8_t>& b) { b.resize(b.size() / 2); }},
         HostileCase{"PngCutInHeader", "head.png", "rose: PNG24:{out}",
                     [](std::vector<std::uint8_t>& b) { b.resize(20); }},
+        HostileCase{"PngGarbledData", "garbled.png", "rose: PNG24:{out}",
+                    [](std::vector<std::uint8_t>& b) {
+                        for (size_t i = 8; i + 8 < b.size(); ++i)
+                            if (std::memcmp(&b[i], "IDAT", 4) == 0) {
+                                for (size_t k = i + 40; k + 8 < b.size(); ++k) b[k] = static_cast<std::uint8_t>(k * 37);
+                                break;
+                            }
+                    }},
         HostileCase{"GifGarbledData", "garbled.gif", "rose: GIF:{out}",
                     [](std::vector<std::uint8_t>& b) {
                         for (size_t i = b.size() / 2; i < b.size() - 1; ++i) b[i] = static_cast<std::uint8_t>(i * 37);

@@ -1,6 +1,5 @@
 #include "ProcessCounts.h"
 #include <windows.h>
-#include <psapi.h>
 #include <tlhelp32.h>
 #include <winternl.h>
 #include <cstdint>
@@ -46,7 +45,11 @@ long countGdi() {
 #ifdef _WIN64
     return -1;
 #else
-    const auto* peb = reinterpret_cast<const std::uint8_t*>(__readfsdword(0x30));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds" // the TEB is read at fs:0, which GCC takes for a null pointer
+    const auto* teb = reinterpret_cast<const std::uint8_t*>(NtCurrentTeb());
+#pragma GCC diagnostic pop
+    const auto* peb = *reinterpret_cast<const std::uint8_t* const*>(teb + 0x30);
     const auto* table = *reinterpret_cast<const std::uint8_t* const*>(peb + 0x94);
     if (!table) return -1;
     const size_t kEntries = 0x10000, kEntry = 24, kTypeAt = 14;
@@ -84,6 +87,17 @@ long countThreads() {
     return n;
 }
 
+// Committed private memory, region by region (Wine reports no PrivateUsage).
+long long countCommitted() {
+    long long bytes = 0;
+    MEMORY_BASIC_INFORMATION m;
+    for (const char* at = nullptr; VirtualQuery(at, &m, sizeof m) == sizeof m; at = static_cast<const char*>(m.BaseAddress) + m.RegionSize) {
+        if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) bytes += static_cast<long long>(m.RegionSize);
+        if (static_cast<const char*>(m.BaseAddress) + m.RegionSize <= at) break;
+    }
+    return bytes;
+}
+
 } // namespace
 
 ProcessCounts countProcess() {
@@ -92,10 +106,7 @@ ProcessCounts countProcess() {
     c.gdiObjects = countGdi();
     c.heapBytes = countHeap();
     c.threads = countThreads();
-    PROCESS_MEMORY_COUNTERS_EX m = {};
-    m.cb = sizeof m;
-    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof m))
-        c.privateBytes = static_cast<long long>(m.PrivateUsage);
+    c.privateBytes = countCommitted();
     return c;
 }
 

@@ -1,6 +1,7 @@
 // What this process holds, counted the way Wine lets it be counted: kernel
 // handles from the system's handle list, GDI objects from the PEB's GDI
-// handle table, heap bytes by walking every heap, threads by Toolhelp.
+// handle table, heap bytes by walking every heap, committed private memory
+// region by region, threads by Toolhelp.
 #pragma once
 #include <cstddef>
 
@@ -11,7 +12,7 @@ struct ProcessCounts {
     long gdiObjects = -1;
     long long heapBytes = -1; // bytes in busy blocks of every heap of the process
     long threads = -1;
-    long long privateBytes = -1; // the system's figure for the process's private memory
+    long long privateBytes = -1; // committed private memory of the process
 };
 
 ProcessCounts countProcess();

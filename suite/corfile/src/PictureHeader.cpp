@@ -114,25 +114,55 @@ void PictureHeaderReader::png(PictureHeader& h) {
     if (!known || !(depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) return;
     h.bitsPerSample = depth;
     h.bitDepth = depth * h.channels;
-    if (type == 0 && depth == 1) h.color = CORFILE_COLOR_GRAY;
-    if (type == 3) {
-        // The palette chunk comes before the image data.
-        std::uint64_t offset = 33;
-        for (int guard = 0; guard < 1000 && offset + 8 <= m_size; ++guard) {
-            std::uint8_t c[8];
-            if (!at(offset, c, 8)) return;
-            const std::uint32_t length = be32(c);
-            if (std::memcmp(c + 4, "PLTE", 4) == 0) {
-                if (length % 3 || length == 0 || length > 768) return;
-                h.paletteColors = length / 3;
-                break;
-            }
-            if (std::memcmp(c + 4, "IDAT", 4) == 0) return; // an indexed picture needs a palette
-            offset += 12ull + length;
+    // The chunks must run whole from the header to IEND, with image data
+    // between and every checksum right: a cut, spliced or corrupted file is
+    // damaged before any codec sees it (Wine's PNG codec leaks on each
+    // damaged file it is given).
+    bool data = false, end = false;
+    std::uint64_t offset = 8;
+    for (std::uint64_t guard = 0; !end && guard < m_size / 12 + 1; ++guard) {
+        std::uint8_t c[8];
+        if (!at(offset, c, 8)) return;
+        const std::uint32_t length = be32(c);
+        if (length > 0x7FFFFFFFu || offset + 12ull + length > m_size) return;
+        if (!chunkIntact(offset, length)) return;
+        if (std::memcmp(c + 4, "PLTE", 4) == 0) {
+            if (length % 3 || length == 0 || length > 768) return;
+            h.paletteColors = length / 3;
+        } else if (std::memcmp(c + 4, "IDAT", 4) == 0) {
+            if (type == 3 && !h.paletteColors) return; // an indexed picture needs its palette first
+            data = true;
+        } else if (std::memcmp(c + 4, "IEND", 4) == 0) {
+            end = true;
         }
-        if (!h.paletteColors) return;
+        offset += 12ull + length;
     }
+    if (!data || !end) return;
     h.valid = h.width && h.height;
+}
+
+bool PictureHeaderReader::chunkIntact(std::uint64_t offset, std::uint32_t length) const {
+    static const auto table = [] {
+        std::vector<std::uint32_t> t(256);
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint8_t piece[16384];
+    std::uint64_t at4 = offset + 4; // type and data
+    for (std::uint64_t left = 4ull + length; left;) {
+        const std::uint32_t n = left < sizeof piece ? static_cast<std::uint32_t>(left) : sizeof piece;
+        if (!at(at4, piece, n)) return false;
+        for (std::uint32_t i = 0; i < n; ++i) crc = table[(crc ^ piece[i]) & 0xFF] ^ (crc >> 8);
+        at4 += n;
+        left -= n;
+    }
+    std::uint8_t stored[4];
+    return at(at4, stored, 4) && be32(stored) == (crc ^ 0xFFFFFFFFu);
 }
 
 void PictureHeaderReader::gif(PictureHeader& h) {

@@ -30,6 +30,7 @@ private:
     bool at(std::uint64_t offset, void* out, std::uint32_t size) const;
     void bmp(PictureHeader& h);
     void png(PictureHeader& h);
+    bool chunkIntact(std::uint64_t offset, std::uint32_t length) const;
     void gif(PictureHeader& h);
     void jpeg(PictureHeader& h);
     void tiff(PictureHeader& h, bool big);
