@@ -41,7 +41,7 @@ TEST(HasExtension, MatchesTheLastThreeLettersAfterADot) {
 struct MediaCase {
     const char* name;
     const char* file;    // name in the fixture folder
-    std::string command; // makes {out}; empty: written by the test
+    std::string command; // makes {out}; empty: a file of words; "missing": no file
     std::string probe;   // ffprobe entries and what they must say
     std::string probed;
     int ac3;
@@ -49,19 +49,26 @@ struct MediaCase {
     std::vector<UINT> messages;
 };
 
+// The case's file: made by its command and checked with ffprobe; words for
+// an empty command; none at all for "missing".
+std::string fixtureOf(const MediaCase& c) {
+    const std::string path = pathOf(c.file);
+    if (c.command == "missing") {
+        DeleteFileA(path.c_str());
+        return path;
+    }
+    if (c.command.empty()) return writeBytes(path, std::vector<std::uint8_t>(40, 'x')) ? path : "";
+    if (make(c.file, c.command).empty()) return "";
+    EXPECT_EQ(c.probed, ffprobe(path, c.probe)) << "the fixture is what the case says";
+    return path;
+}
+
 class AudioCheck : public ::testing::TestWithParam<MediaCase> {};
 
 TEST_P(AudioCheck, AcceptsOrNamesTheReason) {
     const MediaCase& c = GetParam();
-    std::string path;
-    if (c.command.empty()) {
-        path = pathOf(c.file);
-        ASSERT_TRUE(writeBytes(path, std::vector<std::uint8_t>(40, 'x')));
-    } else {
-        path = make(c.file, c.command);
-        ASSERT_FALSE(path.empty());
-        EXPECT_EQ(c.probed, ffprobe(path, c.probe)) << "the fixture is what the case says";
-    }
+    const std::string path = fixtureOf(c);
+    ASSERT_FALSE(path.empty());
     MessageBoxes boxes;
     EXPECT_EQ(c.expected, ufnCheckAudioFile(nullptr, path.c_str(), c.ac3, TRUE));
     std::vector<std::string> expected;
@@ -91,22 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kFfmpeg + "-f lavfi -i testsrc=size=64x48:rate=10 -t 0.5 -c:v rawvideo -pix_fmt bgr24 {out}",
                   "stream=codec_type", "video", 0, FALSE, {IDS_CHECK_AUDIO_UNUSABLE}},
         MediaCase{"NotMedia", "words.wav", "", "", "", 0, FALSE, {IDS_CHECK_AUDIO_UNUSABLE}},
-        MediaCase{"Missing", "missing.wav", "", "", "", 0, FALSE, {IDS_CHECK_AUDIO_UNUSABLE}}),
+        MediaCase{"Missing", "missing.wav", "missing", "", "", 0, FALSE, {IDS_CHECK_AUDIO_UNUSABLE}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class VideoCheck : public ::testing::TestWithParam<MediaCase> {};
 
 TEST_P(VideoCheck, AcceptsOrNamesTheReason) {
     const MediaCase& c = GetParam();
-    std::string path;
-    if (c.command.empty()) {
-        path = pathOf(c.file);
-        ASSERT_TRUE(writeBytes(path, std::vector<std::uint8_t>(40, 'x')));
-    } else {
-        path = make(c.file, c.command);
-        ASSERT_FALSE(path.empty());
-        EXPECT_EQ(c.probed, ffprobe(path, c.probe)) << "the fixture is what the case says";
-    }
+    const std::string path = fixtureOf(c);
+    ASSERT_FALSE(path.empty());
     {
         MessageBoxes boxes;
         EXPECT_EQ(c.expected, ufnCheckVideoFile(nullptr, path.c_str(), c.ac3, TRUE));

@@ -20,6 +20,17 @@ constexpr COLORREF kMargin = RGB(32, 32, 32);
 constexpr COLORREF kBand = RGB(16, 16, 16);
 constexpr COLORREF kTitle = RGB(255, 255, 255);
 
+BITMAPINFO dibInfo(LONG width, LONG height, WORD bits) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = bits;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
 // src fitted into box, aspect kept, centred.
 RECT fitted(int w, int h, const RECT& box) {
     const int bw = box.right - box.left, bh = box.bottom - box.top;
@@ -49,13 +60,7 @@ bool drawPicture(HDC dc, const char* path, const RECT& into) {
     }
     const WICRect all = {0, 0, static_cast<INT>(w), static_cast<INT>(h)};
     if (!picture.copyRect(corimaging::Pixels::Bgra32, all, w * 4, pixels.data())) return false;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = static_cast<LONG>(w);
-    bi.bmiHeader.biHeight = -static_cast<LONG>(h); // top-down, as WIC delivers
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bi = dibInfo(static_cast<LONG>(w), -static_cast<LONG>(h), 32); // top-down, as WIC delivers
     const RECT r = fitted(static_cast<int>(w), static_cast<int>(h), into);
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
@@ -117,13 +122,7 @@ int ICorDoc::RenderPreviewImage(CORBUF* buffer, int width, int height, int style
     if (width < 1 || height < 1 || width > CORDOC_MAX_PREVIEW_SIDE || height > CORDOC_MAX_PREVIEW_SIDE) return 0;
     try {
         const cordoc::ProjectFile& f = m_project->file;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = height; // bottom-up, as the buffer's rows go
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        bi.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO bi = dibInfo(width, height, 24); // bottom-up, as the buffer's rows go
         void* bits = nullptr;
         afx::unique_hbitmap dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
         afx::unique_hdc dc(CreateCompatibleDC(nullptr));

@@ -201,19 +201,23 @@ void Reader::convert(const std::uint8_t* src, std::uint8_t* dst, bool native) {
     }
 }
 
+// A palette as the caller frees it: RGBQUADs in movable global memory.
+HGLOBAL paletteBlock(const RGBQUAD* colors, size_t n) {
+    afx::unique_hglobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::max<size_t>(n, 1) * sizeof(RGBQUAD)));
+    if (!block) return nullptr;
+    void* p = GlobalLock(block.get());
+    if (!p) return nullptr;
+    if (n) std::memcpy(p, colors, n * sizeof(RGBQUAD));
+    GlobalUnlock(block.get());
+    return block.release();
+}
+
 bool Reader::handPalette(corimaging::WicPicture& picture) {
     if (!m_job.dwPaletteWanted) return true;
     std::vector<RGBQUAD> colors;
     if (!picture.palette(colors)) return false;
-    const size_t n = std::min<size_t>(colors.size(), m_job.dwPaletteWanted);
-    afx::unique_hglobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n * sizeof(RGBQUAD)));
-    if (!block) return false;
-    void* p = GlobalLock(block.get());
-    if (!p) return false;
-    std::memcpy(p, colors.data(), n * sizeof(RGBQUAD));
-    GlobalUnlock(block.get());
-    m_job.hPalette = block.release();
-    return true;
+    m_job.hPalette = paletteBlock(colors.data(), std::min<size_t>(colors.size(), m_job.dwPaletteWanted));
+    return m_job.hPalette != nullptr;
 }
 
 int Reader::project() {
@@ -300,19 +304,14 @@ int Reader::run() {
 
 bool Reader::handMadePalette() {
     if (!m_job.dwPaletteWanted) return true;
-    const size_t n = std::min<size_t>(m_colors.size(), m_job.dwPaletteWanted);
-    afx::unique_hglobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::max<size_t>(n, 1) * sizeof(RGBQUAD)));
-    if (!block) return false;
-    auto* q = static_cast<RGBQUAD*>(GlobalLock(block.get()));
-    if (!q) return false;
-    for (size_t i = 0; i < n; ++i) {
-        q[i].rgbBlue = static_cast<BYTE>(m_colors[i]);
-        q[i].rgbGreen = static_cast<BYTE>(m_colors[i] >> 8);
-        q[i].rgbRed = static_cast<BYTE>(m_colors[i] >> 16);
+    std::vector<RGBQUAD> colors(std::min<size_t>(m_colors.size(), m_job.dwPaletteWanted));
+    for (size_t i = 0; i < colors.size(); ++i) {
+        colors[i].rgbBlue = static_cast<BYTE>(m_colors[i]);
+        colors[i].rgbGreen = static_cast<BYTE>(m_colors[i] >> 8);
+        colors[i].rgbRed = static_cast<BYTE>(m_colors[i] >> 16);
     }
-    GlobalUnlock(block.get());
-    m_job.hPalette = block.release();
-    return true;
+    m_job.hPalette = paletteBlock(colors.data(), colors.size());
+    return m_job.hPalette != nullptr;
 }
 
 } // namespace

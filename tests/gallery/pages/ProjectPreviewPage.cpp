@@ -17,14 +17,19 @@ std::string tempFolder() {
     return folder;
 }
 
-// A cover picture drawn here: sky, sea and a sun, written as a 24-bit BMP.
-void writeCover(const std::string& path, int w, int h) {
+BITMAPINFO bottomUp24(int w, int h) {
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = w;
     bi.bmiHeader.biHeight = h;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
+    return bi;
+}
+
+// A cover picture drawn here: sky, sea and a sun, written as a 24-bit BMP.
+void writeCover(const std::string& path, int w, int h) {
+    const BITMAPINFO bi = bottomUp24(w, h);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -62,12 +67,7 @@ HBITMAP preview(const std::string& path, int w, int h) {
     if (!doc.Open(path.c_str(), CORDOC_OPEN_PREVIEW)) return nullptr;
     CORBUF buffer = 0;
     if (!doc.RenderPreviewImage(&buffer, w, h, CORDOC_PREVIEW_STANDARD)) return nullptr;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
+    const BITMAPINFO bi = bottomUp24(w, h);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     CORBUFINFO info = {};
