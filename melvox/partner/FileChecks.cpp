@@ -9,6 +9,7 @@
 #include "corcomm.h"
 #include "cordoc.h"
 #include "corfile.h"
+#include "afxhandles.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,7 +51,12 @@ void fnShowCheckMessage(CWnd* parent, UINT id, const char* path) {
     HINSTANCE rc = ulfnGetMELVOXRCInst();
     if (!rc || LoadStringA(rc, id, format, kStringSize) <= 0) format[0] = '\0';
     // A missing string gives an empty message, which shows nothing.
-    const std::string text = fnFormatWithPath(format, path);
+    std::string text;
+    try {
+        text = fnFormatWithPath(format, path);
+    } catch (...) {
+        text = format; // no memory for the path: the message without it
+    }
     ufnShowErrorMessage(fnOwnerOf(parent), text.c_str());
 }
 
@@ -114,21 +120,18 @@ BOOL ufnOpenMediaInfo(const char* path, VIDDATA** info, BOOL video) {
     ufnFreeMediaInfo(info);
     // The record holds 259 characters: a longer path would name another file.
     if (!path || !*path || std::strlen(path) >= sizeof(VIDDATA::szPath)) return FALSE;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VIDDATA));
+    afx::unique_hglobal memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VIDDATA)));
     if (!memory) return FALSE;
-    auto* record = static_cast<VIDDATA*>(GlobalLock(memory));
-    if (!record) {
-        GlobalFree(memory);
-        return FALSE;
-    }
+    auto* record = static_cast<VIDDATA*>(GlobalLock(memory.get()));
+    if (!record) return FALSE;
     lstrcpynA(record->szPath, path, sizeof record->szPath);
     record->dwSize = sizeof(VIDDATA);
     if (corMediaGetFileInfo(record) <= 0) {
         corMediaFreeFileInfo(record);
-        GlobalUnlock(memory);
-        GlobalFree(memory);
+        GlobalUnlock(memory.get());
         return FALSE;
     }
+    memory.release(); // from here ufnFreeMediaInfo owns it
     *info = record;
     const bool usable = video ? record->wHasVideo && record->dwVideoLength : record->wHasAudio && record->dwTotalSamples;
     if (!usable) {
