@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"NoVersion", "KORVANE PROJECT \ncanvas=640x360\n"},
                       DamagedCase{"NoCanvas", "KORVANE PROJECT 1\ntitle=Nothing to draw on\n"},
                       DamagedCase{"HugeCanvas", "KORVANE PROJECT 1\ncanvas=60000x60000\n"},
+                      DamagedCase{"CanvasJustTooWide", "KORVANE PROJECT 1\ncanvas=4097x16\n"},
                       DamagedCase{"TinyCanvas", "KORVANE PROJECT 1\ncanvas=0x360\n"},
                       DamagedCase{"CutInAKey", "KORVANE PROJECT 1\ncanvas=640x360\npictu"},
                       DamagedCase{"CutInTheCanvas", "KORVANE PROJECT 1\ncanv"},

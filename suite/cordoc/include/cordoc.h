@@ -8,7 +8,7 @@
 // ';' too.
 //   kind=upx | tpx           what the project is (optional, upx)
 //   title=TEXT               up to 127 characters (optional)
-//   canvas=WxH               the picture size, 16..8192 each, at most 32 Mpx (required)
+//   canvas=WxH               the picture size, 16..4096 each, at most 16 Mpx (required)
 //   background=RRGGBB        the canvas colour (optional, 000000)
 //   picture=PATH             a picture of the project, relative to the project's folder or full;
 //                            up to 64; the first is its cover
@@ -32,7 +32,7 @@
 // The one preview style: 24-bit bottom-up BGR rows (a DIB's), letterboxed,
 // title band drawn.
 #define CORDOC_PREVIEW_STANDARD 36406
-#define CORDOC_MAX_PREVIEW_SIDE 8192
+#define CORDOC_MAX_PREVIEW_SIDE 4096
 
 class CORDOC_API ICorDoc {
 public:

@@ -9,8 +9,8 @@ namespace {
 constexpr DWORD kMaxFile = 64 * 1024;
 constexpr size_t kMaxTitle = 127;
 constexpr size_t kMaxPictures = 64;
-constexpr int kMinSide = 16, kMaxSide = 8192;
-constexpr unsigned long long kMaxPixels = 32ull << 20;
+constexpr int kMinSide = 16, kMaxSide = 4096; // the check renders a square of the width: 48 MB at most
+constexpr unsigned long long kMaxPixels = 16ull << 20;
 const char kMagic[] = "KORVANE PROJECT ";
 
 bool number(const std::string& s, int& out, int lo, int hi) {
