@@ -56,14 +56,17 @@ bool WicPicture::palette(std::vector<RGBQUAD>& colors) {
 IWICBitmapSource* WicPicture::source(Pixels pixels) {
     if (!m_frame) return nullptr;
     if (pixels == Pixels::Native) return m_frame.get();
-    if (IsEqualGUID(m_native, GUID_WICPixelFormat32bppBGRA)) return m_frame.get();
-    if (!m_converter) {
+    const GUID& wanted = pixels == Pixels::Bgr24 ? GUID_WICPixelFormat24bppBGR : GUID_WICPixelFormat32bppBGRA;
+    if (IsEqualGUID(m_native, wanted)) return m_frame.get();
+    if (!m_converter || !IsEqualGUID(m_converted, wanted)) {
+        m_converter.reset();
         if (FAILED(m_factory->CreateFormatConverter(m_converter.put()))) return nullptr;
-        if (FAILED(m_converter->Initialize(m_frame.get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                           nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
+        if (FAILED(m_converter->Initialize(m_frame.get(), wanted, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                           WICBitmapPaletteTypeCustom))) {
             m_converter.reset();
             return nullptr;
         }
+        m_converted = wanted;
     }
     return m_converter.get();
 }

@@ -47,6 +47,7 @@ private:
 // What a caller wants the rows in.
 enum class Pixels {
     Bgra32, // 8 bits a channel, blue first, alpha last (opaque pictures: 255)
+    Bgr24,  // 8 bits a channel, blue first
     Native, // the decoder's own format, as nativeFormat() names it
 };
 
@@ -76,6 +77,7 @@ private:
     ComPtr<IWICBitmapDecoder> m_decoder;
     ComPtr<IWICBitmapFrameDecode> m_frame;
     ComPtr<IWICFormatConverter> m_converter;
+    GUID m_converted = {};
     UINT m_width = 0, m_height = 0, m_frames = 0;
     GUID m_native = {};
 };

@@ -188,8 +188,8 @@ void Reader::convert(const std::uint8_t* src, std::uint8_t* dst, bool native) {
             }
         }
         break;
-    case 24:
-        for (DWORD x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+    case 24: // the codec's own blue, green, red rows
+        std::memcpy(dst, src, 3 * static_cast<size_t>(w));
         break;
     case 48: // the codec's red, green, blue words as blue, green, red
         for (DWORD x = 0; x < w; ++x) {
@@ -274,7 +274,8 @@ int Reader::run() {
     }
     if (useNative && depth == 8 && !handPalette(picture)) return CORFILE_READ_FAILED;
 
-    const DWORD srcStride = useNative ? strideOf(m_d.dwWidth, depth) : m_d.dwWidth * 4;
+    const Pixels pixels = useNative ? Pixels::Native : depth == 24 ? Pixels::Bgr24 : Pixels::Bgra32;
+    const DWORD srcStride = pixels == Pixels::Bgra32 ? m_d.dwWidth * 4 : strideOf(m_d.dwWidth, pixels == Pixels::Bgr24 ? 24 : depth);
     const UINT rowsPerStep = std::max<UINT>(1, (1u << 18) / srcStride);
     std::vector<std::uint8_t> block;
     try {
@@ -289,7 +290,7 @@ int Reader::run() {
     for (UINT y = 0; y < m_d.dwHeight; y += rowsPerStep) {
         const UINT rows = std::min<UINT>(rowsPerStep, m_d.dwHeight - y);
         const WICRect rect = {0, static_cast<INT>(y), static_cast<INT>(m_d.dwWidth), static_cast<INT>(rows)};
-        if (!picture.copyRect(useNative ? Pixels::Native : Pixels::Bgra32, rect, srcStride, block.data()))
+        if (!picture.copyRect(pixels, rect, srcStride, block.data()))
             return CORFILE_READ_FAILED;
         for (UINT r = 0; r < rows; ++r) convert(block.data() + static_cast<size_t>(r) * srcStride, row(y + r), useNative);
         done = y + rows;
