@@ -1,0 +1,113 @@
+#include "ProcessCounts.h"
+#include <windows.h>
+#include <tlhelp32.h>
+#include <winternl.h>
+#include <cstdint>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+struct HandleEntry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ULONG access;
+};
+
+long countHandles() {
+    using Query = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return -1;
+    const ULONG kSystemHandleInformation = 16;
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ULONG needed = 0;
+        const NTSTATUS status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == 0) {
+            const ULONG count = *reinterpret_cast<ULONG*>(buffer.data());
+            const auto* e = reinterpret_cast<const HandleEntry*>(buffer.data() + sizeof(ULONG_PTR));
+            long mine = 0;
+            for (ULONG i = 0; i < count; ++i) mine += e[i].ownerPid == GetCurrentProcessId();
+            return mine;
+        }
+        buffer.resize(buffer.size() * 2 > needed ? buffer.size() * 2 : needed + 4096);
+    }
+    return -1;
+}
+
+// The shared GDI handle table: 16-byte entries on 32-bit Windows, 24 bytes
+// in Wine's own layout, whose type byte is non-zero for a live object.
+long countGdi() {
+#ifdef _WIN64
+    return -1;
+#else
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds" // the TEB is read at fs:0, which GCC takes for a null pointer
+    const auto* teb = reinterpret_cast<const std::uint8_t*>(NtCurrentTeb());
+#pragma GCC diagnostic pop
+    const auto* peb = *reinterpret_cast<const std::uint8_t* const*>(teb + 0x30);
+    const auto* table = *reinterpret_cast<const std::uint8_t* const*>(peb + 0x94);
+    if (!table) return -1;
+    const size_t kEntries = 0x10000, kEntry = 24, kTypeAt = 14;
+    long live = 0;
+    for (size_t i = 0; i < kEntries; ++i) live += table[i * kEntry + kTypeAt] != 0;
+    return live;
+#endif
+}
+
+long long countHeap() {
+    DWORD n = GetProcessHeaps(0, nullptr);
+    std::vector<HANDLE> heaps(n + 16);
+    n = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    if (n == 0 || n > heaps.size()) return -1;
+    long long busy = 0;
+    for (DWORD i = 0; i < n; ++i) {
+        if (!HeapLock(heaps[i])) continue;
+        PROCESS_HEAP_ENTRY e = {};
+        while (HeapWalk(heaps[i], &e))
+            if (e.wFlags & PROCESS_HEAP_ENTRY_BUSY) busy += e.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return busy;
+}
+
+long countThreads() {
+    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    long n = 0;
+    THREADENTRY32 e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
+        n += e.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snap);
+    return n;
+}
+
+// Committed private memory, region by region (Wine reports no PrivateUsage).
+long long countCommitted() {
+    long long bytes = 0;
+    MEMORY_BASIC_INFORMATION m;
+    for (const char* at = nullptr; VirtualQuery(at, &m, sizeof m) == sizeof m; at = static_cast<const char*>(m.BaseAddress) + m.RegionSize) {
+        if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) bytes += static_cast<long long>(m.RegionSize);
+        if (static_cast<const char*>(m.BaseAddress) + m.RegionSize <= at) break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+ProcessCounts countProcess() {
+    ProcessCounts c;
+    c.handles = countHandles();
+    c.gdiObjects = countGdi();
+    c.heapBytes = countHeap();
+    c.threads = countThreads();
+    c.privateBytes = countCommitted();
+    return c;
+}
+
+} // namespace testsupport
