@@ -1,5 +1,6 @@
 #include "MelvoxHostApp.h"
 #include "AutoAnswer.h"
+#include "PartnerCommand.h"
 #include "RecordCommand.h"
 #include "VoiceTestCommand.h"
 #include "Melvox.h"
@@ -62,6 +63,10 @@ BOOL CMelvoxHostApp::InitInstance() {
     }
     if (__argc >= 2 && std::strcmp(__argv[1], "voicetest") == 0) {
         m_exitCode = fnRunVoiceTestCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
+        return FALSE;
+    }
+    if (__argc >= 2 && std::strcmp(__argv[1], "partner") == 0) {
+        m_exitCode = fnRunPartnerCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
         return FALSE;
     }
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;
