@@ -110,6 +110,7 @@ bool LibraryWindow::fnOpen(HWND owner, Kind kind, bool multi, const char* folder
         return false;
     }
     ShowWindow(wnd, SW_SHOW);
+    SetFocus(GetDlgItem(wnd, CY_IDC_LIST));
     UpdateWindow(wnd);
     SendMessageA(owner, CY_WM_LIBRARY_OPENED, static_cast<WPARAM>(kind), 0);
     return true;
@@ -204,7 +205,7 @@ void LibraryWindow::fnFill() {
     if (m_kind == PICTURES) {
         m_images = ImageList_Create(kThumbW, kThumbH, ILC_COLOR24, static_cast<int>(m_files.size()), 4);
         ListView_SetImageList(m_list, m_images, LVSIL_NORMAL);
-        ListView_SetIconSpacing(m_list, kThumbW + 28, kThumbH + 40);
+        ListView_SetIconSpacing(m_list, kThumbW + 54, kThumbH + 44);
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
         const MediaFile& f = m_files[i];
