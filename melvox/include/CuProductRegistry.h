@@ -50,6 +50,7 @@ public:
 
 private:
     BOOL fnBuildKeyPath();
+    template <size_t N> BOOL fnSetPathPart(char (&part)[N], LPCSTR text);
     BOOL fnFullPath(LPCSTR subkey, char (&path)[FULL_PATH_SIZE]) const;
 
     HKEY m_hRoot;

@@ -86,22 +86,21 @@ BOOL CuProductRegistry::fnBuildKeyPath() {
     return TRUE;
 }
 
-BOOL CuProductRegistry::fnSetProductKeyName(LPCSTR name) {
-    if (!name) return FALSE;
-    if (!fnCopyWhole(m_szProductKeyName, name)) {
-        m_szProductKeyName[0] = m_szKeyPath[0] = '\0';
+template <size_t N> BOOL CuProductRegistry::fnSetPathPart(char (&part)[N], LPCSTR text) {
+    if (!text) return FALSE;
+    if (!fnCopyWhole(part, text)) {
+        part[0] = m_szKeyPath[0] = '\0';
         return FALSE;
     }
     return fnBuildKeyPath();
 }
 
+BOOL CuProductRegistry::fnSetProductKeyName(LPCSTR name) {
+    return fnSetPathPart(m_szProductKeyName, name);
+}
+
 BOOL CuProductRegistry::fnSetVersion(LPCSTR version) {
-    if (!version) return FALSE;
-    if (!fnCopyWhole(m_szVersion, version)) {
-        m_szVersion[0] = m_szKeyPath[0] = '\0';
-        return FALSE;
-    }
-    return fnBuildKeyPath();
+    return fnSetPathPart(m_szVersion, version);
 }
 
 BOOL CuProductRegistry::fnSetKeyPath(LPCSTR path) {

@@ -9,12 +9,6 @@
 using namespace partnertest;
 
 namespace {
-struct HostWindow {
-    HostWindow() { wnd.CreateEx(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 700, 500, nullptr, nullptr); }
-    ~HostWindow() { wnd.DestroyWindow(); }
-    CWnd wnd;
-};
-
 TEST(PartnerEntryPoints, ANullParentOpensNothing) {
     SharedStateLock lock;
     TempFolder folder("null");

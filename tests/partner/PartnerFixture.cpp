@@ -35,6 +35,14 @@ BOOL CALLBACK fnCollect(HWND wnd, LPARAM lp) {
 }
 } // namespace
 
+HostWindow::HostWindow() {
+    wnd.CreateEx(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr);
+}
+
+HostWindow::~HostWindow() {
+    wnd.DestroyWindow();
+}
+
 std::string binFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, sizeof path);

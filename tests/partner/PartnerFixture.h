@@ -7,11 +7,20 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "afx.h"
+#include "afxwin.h"
 
 namespace partnertest {
 
 std::string binFolder(); // with a trailing backslash
+
+// A visible top-level window of the host's for the selection to be owned by.
+struct HostWindow {
+    HostWindow();
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+    CWnd wnd;
+};
 
 // The partner's keys, the suite's product key and the hand-over file beside
 // this program are one per prefix: test processes take turns with them.

@@ -18,13 +18,6 @@ std::vector<std::string> fnNames(const std::vector<CString>& list) {
     return names;
 }
 
-// A host window for the selection to be owned by.
-struct HostWindow {
-    HostWindow() { wnd.CreateEx(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 700, 500, nullptr, nullptr); }
-    ~HostWindow() { wnd.DestroyWindow(); }
-    CWnd wnd;
-};
-
 TEST(PartnerModule, FoundBesideTheLauncherTheRegistryNames) {
     SharedStateLock lock;
     const std::string defaultPath = "C:\\Program Files\\Craftory\\KWTopMenu.exe";

@@ -15,12 +15,6 @@
 using namespace partnertest;
 
 namespace {
-struct HostWindow {
-    HostWindow() { wnd.CreateEx(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr); }
-    ~HostWindow() { wnd.DestroyWindow(); }
-    CWnd wnd;
-};
-
 bool fnInstallLibrary(const std::string& library) {
     std::string command = "\"" + realPartnerFolder() + "ZYNSetup.exe\" --library \"" + library + "\"";
     STARTUPINFOA si{};
