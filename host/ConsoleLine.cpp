@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-void fnConsoleLine(const char* format, ...) {
+void fnLine(const char* format, ...) {
     va_list args;
     va_start(args, format);
     std::vprintf(format, args);

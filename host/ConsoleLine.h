@@ -2,4 +2,4 @@
 // with what Wine and the child processes print.
 #pragma once
 
-void fnConsoleLine(const char* format, ...);
+void fnLine(const char* format, ...);

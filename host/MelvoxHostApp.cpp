@@ -3,6 +3,7 @@
 #include "PartnerCommand.h"
 #include "RecordCommand.h"
 #include "VoiceTestCommand.h"
+#include "ConsoleLine.h"
 #include "Melvox.h"
 #include "MelvoxRC.h"
 #include "TimeCodeDemo.h"
@@ -40,15 +41,6 @@ std::string fnVersionOf(const std::string& path) {
         }
     }
     return result;
-}
-
-void fnLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::printf("\n");
-    std::fflush(stdout);
 }
 } // namespace
 

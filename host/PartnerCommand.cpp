@@ -65,14 +65,14 @@ private:
         Found found;
         EnumThreadWindows(GetCurrentThreadId(), fnFind, reinterpret_cast<LPARAM>(&found));
         if (found.box) {
-            fnConsoleLine("  message box: \"%s\" -> OK", fnText(GetDlgItem(found.box, 0xFFFF)).c_str());
+            fnLine("  message box: \"%s\" -> OK", fnText(GetDlgItem(found.box, 0xFFFF)).c_str());
             SendMessageA(GetDlgItem(found.box, IDOK) ? GetDlgItem(found.box, IDOK) : found.box, BM_CLICK, 0, 0);
             if (IsWindow(found.box)) PostMessageA(found.box, WM_COMMAND, IDOK, 0);
             return;
         }
         if (found.library && found.library != m_picked) fnPick(found.library);
         if (GetTickCount() > m_deadline && found.library) {
-            fnConsoleLine("  the library window did not close: Cancel");
+            fnLine("  the library window did not close: Cancel");
             SendMessageA(GetDlgItem(found.library, IDCANCEL), BM_CLICK, 0, 0);
         }
     }
@@ -81,17 +81,17 @@ private:
         m_picked = library;
         HWND list = GetDlgItem(library, CY_IDC_LIST);
         const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-        fnConsoleLine("  library window \"%s\", %d files:", fnText(library).c_str(), count);
+        fnLine("  library window \"%s\", %d files:", fnText(library).c_str(), count);
         int first = -1;
         for (int i = 0; i < count; ++i) {
             const std::string name = fnItemText(list, i, 0);
-            fnConsoleLine("    %-28s %10s  %s", name.c_str(), fnItemText(list, i, 1).c_str(), fnItemText(list, i, 2).c_str());
+            fnLine("    %-28s %10s  %s", name.c_str(), fnItemText(list, i, 1).c_str(), fnItemText(list, i, 2).c_str());
             const bool cym = name.size() > 4 && name.compare(name.size() - 4, 4, ".CYM") == 0;
             if (first < 0 && (!m_audio || cym)) first = i;
         }
         if (first < 0) first = 0;
         if (count == 0) {
-            fnConsoleLine("  nothing to choose: Cancel");
+            fnLine("  nothing to choose: Cancel");
             SendMessageA(GetDlgItem(library, IDCANCEL), BM_CLICK, 0, 0);
             return;
         }
@@ -101,9 +101,9 @@ private:
             state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
             state.state = LVIS_SELECTED | LVIS_FOCUSED;
             SendMessageA(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
-            fnConsoleLine("  chose %s", fnItemText(list, i, 0).c_str());
+            fnLine("  chose %s", fnItemText(list, i, 0).c_str());
         }
-        fnConsoleLine("  OK");
+        fnLine("  OK");
         SendMessageA(GetDlgItem(library, IDOK), BM_CLICK, 0, 0);
     }
 
@@ -136,16 +136,16 @@ int fnRunPartnerCommand(const std::vector<std::string>& args) {
         else if (a == "--multi") multi = true;
         else if (a == "--auto") automatic = true;
         else {
-            fnConsoleLine("usage: MelvoxHost partner [audio|video|image] [--multi] [--auto]");
+            fnLine("usage: MelvoxHost partner [audio|video|image] [--multi] [--auto]");
             return 2;
         }
     }
-    fnConsoleLine("partner mode (ulIsZYNCyMode): %d", ulIsZYNCyMode());
-    fnConsoleLine("partner launcher: %s", fnLauncher().c_str());
+    fnLine("partner mode (ulIsZYNCyMode): %d", ulIsZYNCyMode());
+    fnLine("partner launcher: %s", fnLauncher().c_str());
     CWnd host;
     if (!host.CreateEx(0, "STATIC", "MelvoxHost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 80, 720, 520, nullptr,
                        nullptr)) {
-        fnConsoleLine("cannot create the host's window");
+        fnLine("cannot create the host's window");
         return 1;
     }
     const bool audio = kind == "audio";
@@ -156,27 +156,27 @@ int fnRunPartnerCommand(const std::vector<std::string>& args) {
         char path[MAX_PATH] = {};
         const char* name = audio ? "ulShowZYNSelectAudioDB" : kind == "video" ? "ulShowZYNSelectVideoDB"
                                                                                : "ulShowZYNSelectImageDB";
-        fnConsoleLine("%s:", name);
+        fnLine("%s:", name);
         result = audio ? ulShowZYNSelectAudioDB(&host, path)
                        : kind == "video" ? ulShowZYNSelectVideoDB(&host, path) : ulShowZYNSelectImageDB(&host, path);
         if (path[0]) handed.push_back(path);
     } else if (audio) {
-        fnConsoleLine("ulGetZYNMultiAudioFileArray:");
+        fnLine("ulGetZYNMultiAudioFileArray:");
         CArray<CString, CString> paths;
         result = ulGetZYNMultiAudioFileArray(&host, paths);
         for (int i = 0; i < paths.GetSize(); ++i)
             handed.push_back(static_cast<LPCSTR>(paths[i]));
     } else {
         const bool video = kind == "video";
-        fnConsoleLine("%s:", video ? "ulShowZYNSelectMultiVideoDB" : "ulShowZYNSelectMultiImageDB");
+        fnLine("%s:", video ? "ulShowZYNSelectMultiVideoDB" : "ulShowZYNSelectMultiImageDB");
         std::vector<CString> paths;
         result = video ? ulShowZYNSelectMultiVideoDB(&host, paths) : ulShowZYNSelectMultiImageDB(&host, paths);
         for (const CString& p : paths)
             handed.push_back(static_cast<LPCSTR>(p));
     }
-    fnConsoleLine("  returned %d", result);
+    fnLine("  returned %d", result);
     for (const std::string& p : handed)
-        fnConsoleLine("  handed back: %s", p.c_str());
+        fnLine("  handed back: %s", p.c_str());
     host.DestroyWindow();
     return result == 1 && !handed.empty() ? 0 : 1;
 }
