@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "CuLibrarySelectDlg.h"
+#include "ModuleCopy.h"
 #include "PartnerFixture.h"
 
 using namespace partnertest;
@@ -186,6 +187,22 @@ TEST(LibraryWindow, APartnerThatCannotRunGivesNothing) {
         EXPECT_EQ(fnRunSelection(&host.wnd, &list, MVX_SELECT_IMAGE, nullptr, nullptr), FALSE);
     }
     EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(LibraryWindow, WithoutItsTemplateThePanelCannotRunAndNothingIsTaken) {
+    SharedStateLock lock;
+    TempFolder folder("template");
+    const std::string a = folder.writeWav("a.wav");
+    RegistryScratch reg;
+    installPartner(reg, fakePartnerFolder(), folder.path());
+    scriptFake(fakePartnerFolder(), "handover",
+               folder.write("source.ini", "[SelectFile]\r\nLastData=0\r\n0=" + a + "\r\n"));
+    testsupport::ModuleCopy probe("partner probe", "partner_probe.exe");
+    // Result, entries (one was there before), partner module still loaded.
+    EXPECT_EQ(probe.run(), 1000u + 100 + 20 + 0) << "with the template the partner's choice comes back";
+    ASSERT_TRUE(probe.removeResource("MelvoxRC.dll", RT_DIALOG, 28999));
+    EXPECT_EQ(probe.run(), 1000u + 100 + 10 + 0) << "without it: 1, the list as it was, the module freed";
+    EXPECT_FALSE(fileExists(probe.folder() + "ZYNCYLIBRARY.ini"));
 }
 
 TEST(HandOverFile, OnlyWholePathsOfReadableFilesAreTaken) {
