@@ -68,7 +68,8 @@ struct PartnerWindows {
 BOOL CALLBACK fnFindPartnerWindow(HWND wnd, LPARAM lp) {
     auto* windows = reinterpret_cast<PartnerWindows*>(lp);
     const auto instance = reinterpret_cast<HMODULE>(::GetWindowLongPtrA(wnd, GWLP_HINSTANCE));
-    if (::GetWindow(wnd, GW_OWNER) == windows->owner || instance == windows->module)
+    const bool owned = windows->owner && ::GetWindow(wnd, GW_OWNER) == windows->owner;
+    if (owned || instance == windows->module)
         windows->found.push_back(wnd);
     return TRUE;
 }

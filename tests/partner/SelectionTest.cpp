@@ -198,10 +198,11 @@ TEST(LibraryWindow, WithoutItsTemplateThePanelCannotRunAndNothingIsTaken) {
     scriptFake(fakePartnerFolder(), "handover",
                folder.write("source.ini", "[SelectFile]\r\nLastData=0\r\n0=" + a + "\r\n"));
     testsupport::ModuleCopy probe("partner probe", "partner_probe.exe");
-    // Result, entries (one was there before), partner module still loaded.
-    EXPECT_EQ(probe.run(), 1000u + 100 + 20 + 0) << "with the template the partner's choice comes back";
+    // Result, entries (one was there before), partner module still loaded,
+    // the host's own window gone.
+    EXPECT_EQ(probe.run(), 1000u + 100 + 20 + 0 + 0) << "with the template the partner's choice comes back";
     ASSERT_TRUE(probe.removeResource("MelvoxRC.dll", RT_DIALOG, 28999));
-    EXPECT_EQ(probe.run(), 1000u + 100 + 10 + 0) << "without it: 1, the list as it was, the module freed";
+    EXPECT_EQ(probe.run(), 1000u + 100 + 10 + 0 + 0) << "without it: 1, the list as it was, the module freed";
     EXPECT_FALSE(fileExists(probe.folder() + "ZYNCYLIBRARY.ini"));
 }
 
