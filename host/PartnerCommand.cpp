@@ -34,8 +34,10 @@ BOOL CALLBACK fnFind(HWND wnd, LPARAM lp) {
     if (!IsWindowVisible(wnd)) return TRUE;
     char cls[64] = {};
     GetClassNameA(wnd, cls, sizeof cls);
-    if (std::strcmp(cls, CY_LIBRARY_CLASS) == 0) found->library = wnd;
-    else if (std::strcmp(cls, "#32770") == 0 && GetDlgItem(wnd, 0xFFFF)) found->box = wnd;
+    if (std::strcmp(cls, CY_LIBRARY_CLASS) == 0)
+        found->library = wnd;
+    else if (std::strcmp(cls, "#32770") == 0 && GetDlgItem(wnd, 0xFFFF))
+        found->box = wnd;
     return TRUE;
 }
 
@@ -66,7 +68,8 @@ private:
         EnumThreadWindows(GetCurrentThreadId(), fnFind, reinterpret_cast<LPARAM>(&found));
         if (found.box) {
             fnLine("  message box: \"%s\" -> OK", fnText(GetDlgItem(found.box, 0xFFFF)).c_str());
-            SendMessageA(GetDlgItem(found.box, IDOK) ? GetDlgItem(found.box, IDOK) : found.box, BM_CLICK, 0, 0);
+            SendMessageA(GetDlgItem(found.box, IDOK) ? GetDlgItem(found.box, IDOK) : found.box, BM_CLICK, 0,
+                         0);
             if (IsWindow(found.box)) PostMessageA(found.box, WM_COMMAND, IDOK, 0);
             return;
         }
@@ -85,7 +88,8 @@ private:
         int first = -1;
         for (int i = 0; i < count; ++i) {
             const std::string name = fnItemText(list, i, 0);
-            fnLine("    %-28s %10s  %s", name.c_str(), fnItemText(list, i, 1).c_str(), fnItemText(list, i, 2).c_str());
+            fnLine("    %-28s %10s  %s", name.c_str(), fnItemText(list, i, 1).c_str(),
+                   fnItemText(list, i, 2).c_str());
             const bool cym = name.size() > 4 && name.compare(name.size() - 4, 4, ".CYM") == 0;
             if (first < 0 && (!m_audio || cym)) first = i;
         }
@@ -119,9 +123,11 @@ std::string fnLauncher() {
     char path[MAX_PATH] = {};
     DWORD size = sizeof path - 1;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\TopMenu", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\TopMenu", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
         return "(not installed: no TopMenu key)";
-    if (RegQueryValueExA(key, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key, "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) !=
+        ERROR_SUCCESS)
         path[0] = '\0';
     RegCloseKey(key);
     return path[0] ? path : "(no Path)";
@@ -132,9 +138,12 @@ int fnRunPartnerCommand(const std::vector<std::string>& args) {
     std::string kind = "audio";
     bool multi = false, automatic = false;
     for (const std::string& a : args) {
-        if (a == "audio" || a == "video" || a == "image") kind = a;
-        else if (a == "--multi") multi = true;
-        else if (a == "--auto") automatic = true;
+        if (a == "audio" || a == "video" || a == "image")
+            kind = a;
+        else if (a == "--multi")
+            multi = true;
+        else if (a == "--auto")
+            automatic = true;
         else {
             fnLine("usage: MelvoxHost partner [audio|video|image] [--multi] [--auto]");
             return 2;
@@ -143,8 +152,8 @@ int fnRunPartnerCommand(const std::vector<std::string>& args) {
     fnLine("partner mode (ulIsZYNCyMode): %d", ulIsZYNCyMode());
     fnLine("partner launcher: %s", fnLauncher().c_str());
     CWnd host;
-    if (!host.CreateEx(0, "STATIC", "MelvoxHost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 80, 720, 520, nullptr,
-                       nullptr)) {
+    if (!host.CreateEx(0, "STATIC", "MelvoxHost", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 80, 720, 520,
+                       nullptr, nullptr)) {
         fnLine("cannot create the host's window");
         return 1;
     }
@@ -154,11 +163,13 @@ int fnRunPartnerCommand(const std::vector<std::string>& args) {
     std::vector<std::string> handed;
     if (!multi) {
         char path[MAX_PATH] = {};
-        const char* name = audio ? "ulShowZYNSelectAudioDB" : kind == "video" ? "ulShowZYNSelectVideoDB"
-                                                                               : "ulShowZYNSelectImageDB";
+        const char* name = audio             ? "ulShowZYNSelectAudioDB"
+                           : kind == "video" ? "ulShowZYNSelectVideoDB"
+                                             : "ulShowZYNSelectImageDB";
         fnLine("%s:", name);
-        result = audio ? ulShowZYNSelectAudioDB(&host, path)
-                       : kind == "video" ? ulShowZYNSelectVideoDB(&host, path) : ulShowZYNSelectImageDB(&host, path);
+        result = audio             ? ulShowZYNSelectAudioDB(&host, path)
+                 : kind == "video" ? ulShowZYNSelectVideoDB(&host, path)
+                                   : ulShowZYNSelectImageDB(&host, path);
         if (path[0]) handed.push_back(path);
     } else if (audio) {
         fnLine("ulGetZYNMultiAudioFileArray:");
@@ -170,7 +181,8 @@ int fnRunPartnerCommand(const std::vector<std::string>& args) {
         const bool video = kind == "video";
         fnLine("%s:", video ? "ulShowZYNSelectMultiVideoDB" : "ulShowZYNSelectMultiImageDB");
         std::vector<CString> paths;
-        result = video ? ulShowZYNSelectMultiVideoDB(&host, paths) : ulShowZYNSelectMultiImageDB(&host, paths);
+        result =
+            video ? ulShowZYNSelectMultiVideoDB(&host, paths) : ulShowZYNSelectMultiImageDB(&host, paths);
         for (const CString& p : paths)
             handed.push_back(static_cast<LPCSTR>(p));
     }

@@ -64,6 +64,6 @@ extern "C" {
 // into buffer (256 bytes), 3 binary data (*size in and out), 4 a 32-bit value
 // (at most 4 bytes of whatever is stored). Any other kind reads nothing and
 // returns 1.
-MELVOX_API BOOL __cdecl ufnReadProductSetting(HKEY root, LPCSTR subkey, LPCSTR name, void* buffer, DWORD* size,
-                                              int kind);
+MELVOX_API BOOL __cdecl ufnReadProductSetting(HKEY root, LPCSTR subkey, LPCSTR name, void* buffer,
+                                              DWORD* size, int kind);
 }

@@ -69,8 +69,7 @@ BOOL CALLBACK fnFindPartnerWindow(HWND wnd, LPARAM lp) {
     auto* windows = reinterpret_cast<PartnerWindows*>(lp);
     const auto instance = reinterpret_cast<HMODULE>(::GetWindowLongPtrA(wnd, GWLP_HINSTANCE));
     const bool owned = windows->owner && ::GetWindow(wnd, GW_OWNER) == windows->owner;
-    if (owned || instance == windows->module)
-        windows->found.push_back(wnd);
+    if (owned || instance == windows->module) windows->found.push_back(wnd);
     return TRUE;
 }
 } // namespace
@@ -150,8 +149,10 @@ BOOL CuLibrarySelectDlg::OnInitDialog() {
         CuDialogLayout layout(module, IDD_LIBRARYSELECT);
         layout.fnApplyLayout(this, 1.0f, 1.0f);
     }
-    if (m_pParentWnd && m_pParentWnd->GetSafeHwnd()) CenterWindow(m_pParentWnd);
-    else CenterWindow();
+    if (m_pParentWnd && m_pParentWnd->GetSafeHwnd())
+        CenterWindow(m_pParentWnd);
+    else
+        CenterWindow();
     m_hPicture = ::LoadBitmapA(module, MAKEINTRESOURCEA(IDB_LIBRARYSELECT_PICTURE));
     if (HWND picture = ::GetDlgItem(m_hWnd, IDC_LIBRARYSELECT_PICTURE))
         ::SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hPicture));

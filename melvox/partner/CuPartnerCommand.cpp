@@ -34,5 +34,6 @@ BOOL CuLibrarySelectCommand::fnExecute(DWORD_PTR parent, DWORD_PTR list, DWORD_P
 
 BOOL CuMusicInfoCommand::fnExecute(DWORD_PTR parent, DWORD_PTR in, DWORD_PTR out, DWORD_PTR, DWORD_PTR) {
     m_pParent = reinterpret_cast<CWnd*>(parent);
-    return ufnResolveMusicInfo(m_pParent, reinterpret_cast<const CString*>(in), reinterpret_cast<CString*>(out));
+    return ufnResolveMusicInfo(m_pParent, reinterpret_cast<const CString*>(in),
+                               reinterpret_cast<CString*>(out));
 }

@@ -134,8 +134,8 @@ BOOL CuProductRegistry::fnReadBinary(LPCSTR name, BYTE* buffer, DWORD* size, LPC
     return fnFullPath(subkey, path) && ufnRegReadBinary(m_hRoot, path, name, buffer, size);
 }
 
-extern "C" BOOL __cdecl ufnReadProductSetting(HKEY root, LPCSTR subkey, LPCSTR name, void* buffer, DWORD* size,
-                                              int kind) {
+extern "C" BOOL __cdecl ufnReadProductSetting(HKEY root, LPCSTR subkey, LPCSTR name, void* buffer,
+                                              DWORD* size, int kind) {
     CuProductRegistry registry;
     const HKEY kept = registry.fnGetRootKey();
     registry.fnSetRootKey(root);

@@ -19,8 +19,9 @@ bool fnSelect(CWnd* parent, std::vector<CString>& list, int code) {
     CommandPtr select = fnCommand(CuPartnerCommand::ID_LIBRARY_SELECT);
     if (!select) return false;
     const size_t before = list.size();
-    const BOOL ran = select->fnExecute(reinterpret_cast<DWORD_PTR>(parent), reinterpret_cast<DWORD_PTR>(&list),
-                                       static_cast<DWORD_PTR>(code), 0, 0);
+    const BOOL ran =
+        select->fnExecute(reinterpret_cast<DWORD_PTR>(parent), reinterpret_cast<DWORD_PTR>(&list),
+                          static_cast<DWORD_PTR>(code), 0, 0);
     return ran && list.size() > before;
 }
 

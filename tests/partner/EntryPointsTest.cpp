@@ -125,14 +125,16 @@ TEST(PartnerEntryPoints, MusicEntriesHandedOverByThePartner) {
     TempFolder folder("entries");
     const std::string first = folder.writeWav("first.wav"), second = folder.writeWav("second.wav");
     const std::string info = folder.write("second.CYM", "[MusicInfo]\r\nMusicFilePath=" + second + "\r\n");
-    const std::string broken = folder.write("broken.CYM", "[MusicInfo]\r\nMusicFilePath=" + folder.path() + "gone.wav\r\n");
+    const std::string broken =
+        folder.write("broken.CYM", "[MusicInfo]\r\nMusicFilePath=" + folder.path() + "gone.wav\r\n");
     RegistryScratch reg;
     installPartner(reg, fakePartnerFolder(), folder.path());
     HostWindow host;
     {
         SCOPED_TRACE("two entries for one audio file: the last one counts");
-        scriptFake(fakePartnerFolder(), "handover",
-                   folder.write("h.ini", "[SelectFile]\r\nLastData=1\r\n0=" + first + "\r\n1=" + info + "\r\n"));
+        scriptFake(
+            fakePartnerFolder(), "handover",
+            folder.write("h.ini", "[SelectFile]\r\nLastData=1\r\n0=" + first + "\r\n1=" + info + "\r\n"));
         char path[260] = {};
         PartnerUser user({});
         EXPECT_EQ(ulShowZYNSelectAudioDB(&host.wnd, path), 1);
@@ -141,8 +143,8 @@ TEST(PartnerEntryPoints, MusicEntriesHandedOverByThePartner) {
     {
         SCOPED_TRACE("the second of three cannot be resolved: one message, the first kept");
         scriptFake(fakePartnerFolder(), "handover",
-                   folder.write("h.ini", "[SelectFile]\r\nLastData=2\r\n0=" + first + "\r\n1=" + broken + "\r\n2=" +
-                                             second + "\r\n"));
+                   folder.write("h.ini", "[SelectFile]\r\nLastData=2\r\n0=" + first + "\r\n1=" + broken +
+                                             "\r\n2=" + second + "\r\n"));
         CArray<CString, CString> array;
         PartnerUser user({});
         EXPECT_EQ(ulGetZYNMultiAudioFileArray(&host.wnd, array), 0);

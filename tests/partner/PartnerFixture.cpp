@@ -79,7 +79,8 @@ bool RegistryScratch::create(HKEY root, const std::string& key) {
     return true;
 }
 
-bool RegistryScratch::setString(HKEY root, const std::string& key, const char* name, const std::string& value) {
+bool RegistryScratch::setString(HKEY root, const std::string& key, const char* name,
+                                const std::string& value) {
     HKEY k = nullptr;
     if (!open(root, key, &k)) return false;
     const bool ok = RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -91,8 +92,8 @@ bool RegistryScratch::setString(HKEY root, const std::string& key, const char* n
 bool RegistryScratch::setDword(HKEY root, const std::string& key, const char* name, DWORD value) {
     HKEY k = nullptr;
     if (!open(root, key, &k)) return false;
-    const bool ok =
-        RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) == ERROR_SUCCESS;
+    const bool ok = RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                   sizeof value) == ERROR_SUCCESS;
     RegCloseKey(k);
     return ok;
 }
@@ -117,8 +118,8 @@ std::string RegistryScratch::read(HKEY root, const std::string& key, const char*
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "";
     std::vector<char> data(4096, 0);
     DWORD size = static_cast<DWORD>(data.size() - 1), t = 0;
-    const bool ok = RegQueryValueExA(k, name, nullptr, &t, reinterpret_cast<BYTE*>(data.data()), &size) ==
-                    ERROR_SUCCESS;
+    const bool ok =
+        RegQueryValueExA(k, name, nullptr, &t, reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS;
     RegCloseKey(k);
     if (type) *type = ok ? t : 0;
     return ok ? std::string(data.data(), size) : "";
@@ -207,7 +208,8 @@ std::string TempFolder::makeFolder(const std::string& name) {
 
 void installPartner(RegistryScratch& reg, const std::string& partnerFolder, const std::string& library) {
     reg.removeNow(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library");
-    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\TopMenu", "Path", partnerFolder + "KWTopMenu.exe");
+    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\TopMenu", "Path",
+                  partnerFolder + "KWTopMenu.exe");
     reg.setString(HKEY_CURRENT_USER, productKey() + "\\TITLESHOWDB", "BrowseFolder0", library);
 }
 
@@ -243,7 +245,8 @@ bool fileExists(const std::string& path) {
 PartnerUser* PartnerUser::s_active = nullptr;
 
 PartnerUser::PartnerUser(std::vector<std::string> choose, bool pressOk, bool cancelPanel)
-    : m_choose(std::move(choose)), m_ok(pressOk), m_cancelPanel(cancelPanel), m_deadline(GetTickCount() + 15000) {
+    : m_choose(std::move(choose)), m_ok(pressOk), m_cancelPanel(cancelPanel),
+      m_deadline(GetTickCount() + 15000) {
     s_active = this;
     m_timer = SetTimer(nullptr, 0, 30, onTimer);
 }
@@ -287,7 +290,8 @@ void PartnerUser::tick() {
             libraryCaption = testsupport::windowText(wnd);
             libraryHadOwnerPanel = fnIsPanel(GetWindow(wnd, GW_OWNER));
             HWND list = GetDlgItem(wnd, CY_IDC_LIST);
-            if (HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)))
+            if (HIMAGELIST images =
+                    reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)))
                 thumbnails = ImageList_GetImageCount(images);
             const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
             listed.clear();

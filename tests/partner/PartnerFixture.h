@@ -76,13 +76,13 @@ private:
 // folder\KWTopMenu.exe, the start folder (the suite's "BrowseFolder0") =
 // library, and no collection folders of the partner's own.
 void installPartner(RegistryScratch& reg, const std::string& partnerFolder, const std::string& library);
-std::string realPartnerFolder();       // bin\Craftory
-std::string fakePartnerFolder();       // all three exports
+std::string realPartnerFolder();        // bin\Craftory
+std::string fakePartnerFolder();        // all three exports
 std::string fakePartnerNoCloseFolder(); // without CloseLibraryWnd
 // What the misbehaving partner does next (see fake/FakeCYCommon.cpp).
 void scriptFake(const std::string& folder, const std::string& mode, const std::string& source = "");
 bool moduleLoaded(const std::string& folder); // its CYCommon.DLL is mapped in this process
-std::string handOverPath();                    // ZYNCYLIBRARY.ini beside this program
+std::string handOverPath();                   // ZYNCYLIBRARY.ini beside this program
 bool fileExists(const std::string& path);
 
 // A user at the screen while a selection runs. A library window gets the

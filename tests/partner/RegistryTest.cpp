@@ -63,7 +63,11 @@ TEST(RegistryReaders, ReadWhatIsStoredAndRefuseWhatIsNot) {
              size = sizeof blob;
              return ufnRegReadBinary(HKEY_CURRENT_USER, path, "Blob", blob, &size);
          },
-         TRUE, [&] { EXPECT_EQ(size, 6u); EXPECT_EQ(blob[5], 6); }},
+         TRUE,
+         [&] {
+             EXPECT_EQ(size, 6u);
+             EXPECT_EQ(blob[5], 6);
+         }},
         {"binary larger than the buffer",
          [&] {
              size = 4;
@@ -103,7 +107,8 @@ TEST(ProductRegistry, ReadsBelowTheSuitesProductKeyByKind) {
     ASSERT_TRUE(reg.setBinary(HKEY_CURRENT_USER, key, "Bytes", {9, 8, 7}));
 
     char text[256] = {};
-    EXPECT_TRUE(ufnReadProductSetting(HKEY_CURRENT_USER, "Melvox Test", "Text", text, nullptr, MVX_SETTING_STRING));
+    EXPECT_TRUE(
+        ufnReadProductSetting(HKEY_CURRENT_USER, "Melvox Test", "Text", text, nullptr, MVX_SETTING_STRING));
     EXPECT_STREQ(text, "value");
     DWORD number = 0;
     EXPECT_TRUE(ufnReadProductSetting(HKEY_CURRENT_USER, "Melvox Test", "Number", &number, nullptr,
@@ -111,7 +116,8 @@ TEST(ProductRegistry, ReadsBelowTheSuitesProductKeyByKind) {
     EXPECT_EQ(number, 42u);
     BYTE bytes[8] = {};
     DWORD size = sizeof bytes;
-    EXPECT_TRUE(ufnReadProductSetting(HKEY_CURRENT_USER, "Melvox Test", "Bytes", bytes, &size, MVX_SETTING_BINARY));
+    EXPECT_TRUE(
+        ufnReadProductSetting(HKEY_CURRENT_USER, "Melvox Test", "Bytes", bytes, &size, MVX_SETTING_BINARY));
     EXPECT_EQ(size, 3u);
     EXPECT_EQ(bytes[2], 7);
     // Kind 2 reads nothing and reports success.
@@ -166,11 +172,14 @@ TEST(PartnerMode, FromTheSuitesDskaValue) {
     const Case cases[] = {
         {"missing", [](RegistryScratch&) {}, false},
         {"DWORD 1", [&](RegistryScratch& r) { r.setDword(HKEY_CURRENT_USER, key, "CRAFTORYMODE", 1); }, true},
-        {"DWORD 0", [&](RegistryScratch& r) { r.setDword(HKEY_CURRENT_USER, key, "CRAFTORYMODE", 0); }, false},
+        {"DWORD 0", [&](RegistryScratch& r) { r.setDword(HKEY_CURRENT_USER, key, "CRAFTORYMODE", 0); },
+         false},
         {"string of one character",
          [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, key, "CRAFTORYMODE", "1"); }, true},
         {"8 bytes: longer than the value read",
-         [&](RegistryScratch& r) { r.setBinary(HKEY_CURRENT_USER, key, "CRAFTORYMODE", {1, 0, 0, 0, 1, 0, 0, 0}); },
+         [&](RegistryScratch& r) {
+             r.setBinary(HKEY_CURRENT_USER, key, "CRAFTORYMODE", {1, 0, 0, 0, 1, 0, 0, 0});
+         },
          false},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,8 @@ TEST(PartnerModule, FoundBesideTheLauncherTheRegistryNames) {
         const char* name;
         std::function<void(RegistryScratch&)> store;
         BOOL found;
-        const char* module;     // when found
-        const char* pathAfter;  // "Path" afterwards; null: as stored
+        const char* module;    // when found
+        const char* pathAfter; // "Path" afterwards; null: as stored
     };
     const std::string tooLong = "C:\\" + std::string(300, 'd') + "\\KWTopMenu.exe";
     const std::string longFolder = "C:\\" + std::string(248, 'd') + "\\KWTopMenu.exe"; // + CYCommon.DLL > 259
@@ -36,19 +36,21 @@ TEST(PartnerModule, FoundBesideTheLauncherTheRegistryNames) {
         {"key without Path: the default launcher is written",
          [&](RegistryScratch& r) { r.create(HKEY_CURRENT_USER, kTopMenu); }, TRUE,
          "C:\\Program Files\\Craftory\\CYCommon.DLL", defaultPath.c_str()},
-        {"a launcher path", [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", "D:\\Zyn\\KW.exe"); },
+        {"a launcher path",
+         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", "D:\\Zyn\\KW.exe"); },
          TRUE, "D:\\Zyn\\CYCommon.DLL", nullptr},
         {"relative path: never the search path",
-         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", "KWTopMenu.exe"); }, FALSE,
-         nullptr, nullptr},
+         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", "KWTopMenu.exe"); },
+         FALSE, nullptr, nullptr},
         {"too long for 260 characters: refused and kept",
-         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", tooLong); }, FALSE, nullptr,
-         nullptr},
+         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", tooLong); }, FALSE,
+         nullptr, nullptr},
         {"module path past 259 characters",
-         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", longFolder); }, FALSE, nullptr,
-         nullptr},
+         [&](RegistryScratch& r) { r.setString(HKEY_CURRENT_USER, kTopMenu, "Path", longFolder); }, FALSE,
+         nullptr, nullptr},
         {"a number, not a path: refused and kept",
-         [&](RegistryScratch& r) { r.setDword(HKEY_CURRENT_USER, kTopMenu, "Path", 5); }, FALSE, nullptr, nullptr},
+         [&](RegistryScratch& r) { r.setDword(HKEY_CURRENT_USER, kTopMenu, "Path", 5); }, FALSE, nullptr,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,8 +97,11 @@ TEST(LibraryWindow, TheUsersChoiceComesBackThroughTheHandOverFile) {
     installPartner(reg, realPartnerFolder(), folder.path());
     const RealPick cases[] = {
         {"one song", MVX_SELECT_MUSIC, {"b song.wav"}, true, {"b song.wav"}},
-        {"several songs, in the library's order", MVX_SELECT_MULTI + MVX_SELECT_MUSIC, {"c notes.CYM", "a song.wav"},
-         true, {"a song.wav", "c notes.CYM"}},
+        {"several songs, in the library's order",
+         MVX_SELECT_MULTI + MVX_SELECT_MUSIC,
+         {"c notes.CYM", "a song.wav"},
+         true,
+         {"a song.wav", "c notes.CYM"}},
         {"Cancel in the library window", MVX_SELECT_MUSIC, {"a song.wav"}, false, {}},
         {"one picture", MVX_SELECT_IMAGE, {"scan.BMP"}, true, {"scan.BMP"}},
         {"every picture", MVX_SELECT_MULTI + MVX_SELECT_IMAGE, {"*"}, true, {"photo.bmp", "scan.BMP"}},
@@ -209,7 +214,8 @@ TEST(LibraryWindow, WithoutItsTemplateThePanelCannotRunAndNothingIsTaken) {
 TEST(HandOverFile, OnlyWholePathsOfReadableFilesAreTaken) {
     SharedStateLock lock;
     TempFolder folder("handover");
-    const std::string a = folder.writeWav("a.wav"), b = folder.writeWav("b.wav"), c = folder.writeWav("c.wav");
+    const std::string a = folder.writeWav("a.wav"), b = folder.writeWav("b.wav"),
+                      c = folder.writeWav("c.wav");
     const std::string sub = folder.makeFolder("sub");
     // A file whose path is exactly 259 characters, and a longer entry that a
     // 260-character buffer would cut to it.
@@ -237,7 +243,8 @@ TEST(HandOverFile, OnlyWholePathsOfReadableFilesAreTaken) {
         {"LastData below int", ini("-99999999999999999999", {{"0", a}}), {}},
         {"no LastData", ini("", {{"0", a}}), {}},
         {"missing, folder and relative entries skipped",
-         ini("4", {{"0", folder.path() + "gone.wav"}, {"1", sub}, {"2", "a.wav"}, {"3", b}}), {b}},
+         ini("4", {{"0", folder.path() + "gone.wav"}, {"1", sub}, {"2", "a.wav"}, {"3", b}}),
+         {b}},
         {"a 259-character path is whole", ini("0", {{"0", whole}}), {whole}},
         {"a longer one is never cut to another file", ini("1", {{"0", whole + "x.wav"}, {"1", a}}), {a}},
         {"an empty file", "", {}},
@@ -253,7 +260,8 @@ TEST(HandOverFile, OnlyWholePathsOfReadableFilesAreTaken) {
         scriptFake(fakePartnerFolder(), "handover", source);
         std::vector<CString> list;
         PartnerUser user({});
-        EXPECT_EQ(fnRunSelection(&host.wnd, &list, MVX_SELECT_MUSIC + MVX_SELECT_MULTI, nullptr, nullptr), TRUE);
+        EXPECT_EQ(fnRunSelection(&host.wnd, &list, MVX_SELECT_MUSIC + MVX_SELECT_MULTI, nullptr, nullptr),
+                  TRUE);
         EXPECT_EQ(fnNames(list), k.expected);
         EXPECT_FALSE(fileExists(handOverPath()));
         EXPECT_FALSE(user.timedOut);

@@ -29,7 +29,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-__declspec(dllexport) int __cdecl OpenLibraryWnd(HWND owner, int kind, const char* folder, const char* iniPath);
+__declspec(dllexport) int __cdecl OpenLibraryWnd(HWND owner, int kind, const char* folder,
+                                                 const char* iniPath);
 __declspec(dllexport) int __cdecl OpenMultiLibraryWnd(HWND owner, int kind, const char* folder,
                                                       const char* iniPath);
 __declspec(dllexport) int __cdecl CloseLibraryWnd(void);

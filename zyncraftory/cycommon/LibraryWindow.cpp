@@ -44,7 +44,8 @@ HBITMAP fnThumbnail(const std::string& path) {
     DeleteObject(mat);
     if (w && h) {
         const double scale = std::min((kThumbW - 6.0) / w, (kThumbH - 6.0) / h);
-        const int tw = std::max(1, static_cast<int>(w * scale)), th = std::max(1, static_cast<int>(h * scale));
+        const int tw = std::max(1, static_cast<int>(w * scale)),
+                  th = std::max(1, static_cast<int>(h * scale));
         GpGraphics* g = nullptr;
         if (GdipCreateFromHDC(dc, &g) == Ok) {
             GdipSetInterpolationMode(g, InterpolationModeHighQualityBicubic);
@@ -63,7 +64,8 @@ void fnVerticalGradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom) {
     for (int y = 0; y < h; ++y) {
         const double t = h > 1 ? static_cast<double>(y) / (h - 1) : 0;
         auto mix = [t](int a, int b) { return static_cast<BYTE>(a + (b - a) * t); };
-        HBRUSH b = CreateSolidBrush(RGB(mix(GetRValue(top), GetRValue(bottom)), mix(GetGValue(top), GetGValue(bottom)),
+        HBRUSH b = CreateSolidBrush(RGB(mix(GetRValue(top), GetRValue(bottom)),
+                                        mix(GetGValue(top), GetGValue(bottom)),
                                         mix(GetBValue(top), GetBValue(bottom))));
         RECT line = {rc.left, rc.top + y, rc.right, rc.top + y + 1};
         FillRect(dc, &line, b);
@@ -103,8 +105,8 @@ bool LibraryWindow::fnOpen(HWND owner, Kind kind, bool multi, const char* folder
     x = std::max(0, x);
     y = std::max(0, y);
     std::string caption = std::string("ZYN Craftory - ") + kCollections[kind];
-    HWND wnd = CreateWindowExA(WS_EX_DLGMODALFRAME, CY_LIBRARY_CLASS, caption.c_str(), style, x, y, w, h, owner,
-                               nullptr, fnInstance(), window);
+    HWND wnd = CreateWindowExA(WS_EX_DLGMODALFRAME, CY_LIBRARY_CLASS, caption.c_str(), style, x, y, w, h,
+                               owner, nullptr, fnInstance(), window);
     if (!wnd) {
         delete window;
         return false;
@@ -130,7 +132,8 @@ void LibraryWindow::fnUnregister() {
 }
 
 LibraryWindow::LibraryWindow(HWND owner, Kind kind, bool multi, std::string folder, std::string iniPath)
-    : m_owner(owner), m_kind(kind), m_multi(multi), m_folder(std::move(folder)), m_iniPath(std::move(iniPath)) {
+    : m_owner(owner), m_kind(kind), m_multi(multi), m_folder(std::move(folder)),
+      m_iniPath(std::move(iniPath)) {
     s_open = this;
 }
 
@@ -171,11 +174,12 @@ void LibraryWindow::fnCreateControls() {
     if (!m_multi) listStyle |= LVS_SINGLESEL;
     m_list = CreateWindowExA(0, WC_LISTVIEWA, "", listStyle, 12, kHeader + 10, kWidth - 24, 306, m_wnd,
                              reinterpret_cast<HMENU>(CY_IDC_LIST), fnInstance(), nullptr);
-    m_status = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, 12,
-                               kHeight - 40, 400, 26, m_wnd, reinterpret_cast<HMENU>(CY_IDC_STATUS), fnInstance(),
-                               nullptr);
-    m_ok = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kWidth - 188,
-                           kHeight - 40, 84, 26, m_wnd, reinterpret_cast<HMENU>(IDOK), fnInstance(), nullptr);
+    m_status =
+        CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, 12, kHeight - 40,
+                        400, 26, m_wnd, reinterpret_cast<HMENU>(CY_IDC_STATUS), fnInstance(), nullptr);
+    m_ok = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                           kWidth - 188, kHeight - 40, 84, 26, m_wnd, reinterpret_cast<HMENU>(IDOK),
+                           fnInstance(), nullptr);
     HWND cancel = CreateWindowExA(0, "BUTTON", "Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                                   kWidth - 96, kHeight - 40, 84, 26, m_wnd, reinterpret_cast<HMENU>(IDCANCEL),
                                   fnInstance(), nullptr);
@@ -187,7 +191,9 @@ void LibraryWindow::fnCreateControls() {
             const char* title;
             int width;
             int format;
-        } columns[] = {{"Name", 250, LVCFMT_LEFT}, {"Size", 90, LVCFMT_RIGHT}, {"Type", 110, LVCFMT_LEFT},
+        } columns[] = {{"Name", 250, LVCFMT_LEFT},
+                       {"Size", 90, LVCFMT_RIGHT},
+                       {"Type", 110, LVCFMT_LEFT},
                        {"Title", 140, LVCFMT_LEFT}};
         for (int i = 0; i < (m_kind == MUSIC ? 4 : 3); ++i) {
             LVCOLUMNA c = {};
@@ -224,7 +230,8 @@ void LibraryWindow::fnFill() {
             item.mask |= LVIF_IMAGE;
             item.iImage = image;
         }
-        const int index = static_cast<int>(SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        const int index =
+            static_cast<int>(SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
         if (m_kind != PICTURES && index >= 0) {
             const std::string size = fnSizeText(f.size);
             const char* texts[] = {size.c_str(), f.type.c_str(), f.title.c_str()};
@@ -246,8 +253,8 @@ std::vector<int> LibraryWindow::fnSelected() const {
         LVITEMA item = {};
         item.mask = LVIF_PARAM;
         item.iItem = i;
-        if (SendMessageA(m_list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
-            item.lParam >= 0 && static_cast<size_t>(item.lParam) < m_files.size())
+        if (SendMessageA(m_list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam >= 0 &&
+            static_cast<size_t>(item.lParam) < m_files.size())
             chosen.push_back(static_cast<int>(item.lParam));
     }
     return chosen;
@@ -290,7 +297,8 @@ void LibraryWindow::fnPaintHeader(HDC dc) {
     DrawTextA(dc, "ZYN Craftory", -1, &title, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     SelectObject(dc, m_font);
     SetTextColor(dc, RGB(190, 214, 218));
-    std::string line = std::string(kCollections[m_kind]) + "  |  " + (m_folder.empty() ? "(no folder)" : m_folder);
+    std::string line =
+        std::string(kCollections[m_kind]) + "  |  " + (m_folder.empty() ? "(no folder)" : m_folder);
     RECT sub = {60, 32, kWidth - 16, kHeader - 6};
     DrawTextA(dc, line.c_str(), -1, &sub, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_PATH_ELLIPSIS);
     SelectObject(dc, old);
@@ -342,8 +350,10 @@ LRESULT LibraryWindow::fnHandle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_COMMAND:
-        if (LOWORD(wp) == IDOK && !fnSelected().empty()) fnFinish(true);
-        else if (LOWORD(wp) == IDCANCEL) fnFinish(false);
+        if (LOWORD(wp) == IDOK && !fnSelected().empty())
+            fnFinish(true);
+        else if (LOWORD(wp) == IDCANCEL)
+            fnFinish(false);
         return 0;
     case WM_CLOSE:
         fnFinish(false);

@@ -59,8 +59,9 @@ std::vector<MediaFile> fnListFolder(const std::string& folder, Kind kind) {
         files.push_back(f);
     } while (FindNextFileA(find, &fd));
     FindClose(find);
-    std::sort(files.begin(), files.end(),
-              [](const MediaFile& a, const MediaFile& b) { return lstrcmpiA(a.name.c_str(), b.name.c_str()) < 0; });
+    std::sort(files.begin(), files.end(), [](const MediaFile& a, const MediaFile& b) {
+        return lstrcmpiA(a.name.c_str(), b.name.c_str()) < 0;
+    });
     return files;
 }
 
@@ -69,7 +70,8 @@ std::string fnCollectionFolder(Kind kind, const char* fallback) {
     char folder[MAX_PATH] = {};
     DWORD size = sizeof folder - 1, type = 0;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", 0, KEY_READ, &key) ==
+        ERROR_SUCCESS) {
         if (RegQueryValueExA(key, kValues[kind], nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) !=
                 ERROR_SUCCESS ||
             type != REG_SZ)

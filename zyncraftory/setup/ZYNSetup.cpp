@@ -36,14 +36,15 @@ bool fnSetDword(const char* keyPath, const char* name, DWORD value) {
     if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return false;
-    const bool ok = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
-                    ERROR_SUCCESS;
+    const bool ok = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                   sizeof value) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
 }
 
 bool fnWriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
         const char* file;
         const char* title;
         double hz;
-    } songs[] = {{"Morning Walk", "Morning Walk", 440.0}, {"Harbour Lights", "Harbour Lights", 523.25},
+    } songs[] = {{"Morning Walk", "Morning Walk", 440.0},
+                 {"Harbour Lights", "Harbour Lights", 523.25},
                  {"Long Road Home", "Long Road Home", 659.25}};
     for (const auto& s : songs) {
         const std::string wav = tracks + "\\" + s.file + ".wav", cym = music + "\\" + s.file + ".CYM";
@@ -145,10 +147,18 @@ int main(int argc, char** argv) {
         std::printf("ZYNSetup: %s -> %s\n", cym.c_str(), wav.c_str());
     }
     ok = fnWriteFile(music + "\\Doorbell.wav", fnTone(880.0)) && ok;
-    ok = fnWriteFile(pictures + "\\Beach.bmp", fnPicture(RGB(90, 170, 235), RGB(255, 220, 90), RGB(230, 200, 140))) && ok;
-    ok = fnWriteFile(pictures + "\\Forest.bmp", fnPicture(RGB(140, 200, 230), RGB(255, 250, 210), RGB(40, 120, 60))) && ok;
-    ok = fnWriteFile(pictures + "\\Sunset.bmp", fnPicture(RGB(250, 140, 80), RGB(255, 240, 120), RGB(90, 50, 80))) && ok;
-    ok = fnSetString("Software\\ZYN\\Craftory\\CYSlideShow\\Slide", "BGMFile", tracks + "\\Morning Walk.wav") && ok;
+    ok = fnWriteFile(pictures + "\\Beach.bmp",
+                     fnPicture(RGB(90, 170, 235), RGB(255, 220, 90), RGB(230, 200, 140))) &&
+         ok;
+    ok = fnWriteFile(pictures + "\\Forest.bmp",
+                     fnPicture(RGB(140, 200, 230), RGB(255, 250, 210), RGB(40, 120, 60))) &&
+         ok;
+    ok = fnWriteFile(pictures + "\\Sunset.bmp",
+                     fnPicture(RGB(250, 140, 80), RGB(255, 240, 120), RGB(90, 50, 80))) &&
+         ok;
+    ok = fnSetString("Software\\ZYN\\Craftory\\CYSlideShow\\Slide", "BGMFile",
+                     tracks + "\\Morning Walk.wav") &&
+         ok;
     ok = fnSetDword("Software\\ZYN\\Craftory\\CYSlideShow\\Slide", "WaitTime", 5) && ok;
     std::printf("ZYNSetup: launcher %s\\KWTopMenu.exe, library %s: %s\n", own.c_str(), library.c_str(),
                 ok ? "installed" : "FAILED");

@@ -82,17 +82,21 @@ GALLERY_PAGE(partnerlibrary, "Partner library window (ZYN Craftory)") {
     installPartner(reg, realPartnerFolder(), folder.path());
     if (!fnInstallLibrary(folder.path() + "Library")) return;
     reg.removeNow(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library"); // and again when the page ends
-    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Pictures", folder.path() + "Library\\Pictures");
-    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Music", folder.path() + "Library\\Music");
-    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Videos", folder.path() + "Library\\Videos");
+    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Pictures",
+                  folder.path() + "Library\\Pictures");
+    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Music",
+                  folder.path() + "Library\\Music");
+    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Videos",
+                  folder.path() + "Library\\Videos");
     gallery::Sheet& sheet = page.sheet(1000); // one window a row: the screen is 1024 wide
     HostWindow host;
     sheet.section("Pictures: thumbnails with names and sizes");
-    fnShootLibrary(page, sheet, host, MVX_SELECT_MULTI + MVX_SELECT_IMAGE, {0, 2}, "pictures, two of three chosen",
-                   "pictures");
-    fnShootLibrary(page, sheet, host, MVX_SELECT_IMAGE, {}, "pictures, one file, nothing chosen yet: OK is off",
-                   "pictures-none");
-    sheet.section("Music: tracks and music-info files (\".CYM\") with names, sizes and titles; an empty collection");
+    fnShootLibrary(page, sheet, host, MVX_SELECT_MULTI + MVX_SELECT_IMAGE, {0, 2},
+                   "pictures, two of three chosen", "pictures");
+    fnShootLibrary(page, sheet, host, MVX_SELECT_IMAGE, {},
+                   "pictures, one file, nothing chosen yet: OK is off", "pictures-none");
+    sheet.section(
+        "Music: tracks and music-info files (\".CYM\") with names, sizes and titles; an empty collection");
     fnShootLibrary(page, sheet, host, MVX_SELECT_MUSIC, {1}, "music, a music-info file chosen", "music");
     fnShootLibrary(page, sheet, host, MVX_SELECT_VIDEO, {}, "an empty collection (videos)", "videos-empty");
 }

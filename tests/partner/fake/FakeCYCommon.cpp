@@ -40,7 +40,8 @@ int fnOpen(HWND owner, const char* iniPath, UINT signal) {
 }
 } // namespace
 
-extern "C" __declspec(dllexport) int __cdecl OpenLibraryWnd(HWND owner, int, const char*, const char* iniPath) {
+extern "C" __declspec(dllexport) int __cdecl OpenLibraryWnd(HWND owner, int, const char*,
+                                                            const char* iniPath) {
     return fnOpen(owner, iniPath, WM_APP + 0x245);
 }
 
