@@ -126,6 +126,8 @@ BOOL CuLibrarySelectDlg::fnRun(std::vector<CString>* files, int code, char* bgmF
     m_pdwWaitTime = waitTime;
     m_strIniPath = fnHandOverPath();
     m_nCode = code;
+    // What an earlier run left must not pass for this one's answer.
+    if (!m_strIniPath.IsEmpty()) ::DeleteFileA(m_strIniPath);
     DoModal();
     fnFreePartner();
     if (!m_strIniPath.IsEmpty()) ::DeleteFileA(m_strIniPath);

@@ -267,6 +267,15 @@ TEST(HandOverFile, OnlyWholePathsOfReadableFilesAreTaken) {
         EXPECT_FALSE(user.timedOut);
     }
     {
+        SCOPED_TRACE("a file an earlier run left, and the partner writes none");
+        scriptFake(fakePartnerFolder(), "handover");
+        CopyFileA(folder.write("stale.ini", ini("0", {{"0", a}})).c_str(), handOverPath().c_str(), FALSE);
+        std::vector<CString> list;
+        PartnerUser user({});
+        EXPECT_EQ(fnRunSelection(&host.wnd, &list, MVX_SELECT_MUSIC, nullptr, nullptr), TRUE);
+        EXPECT_TRUE(list.empty());
+    }
+    {
         SCOPED_TRACE("the file locked while the partner signals");
         scriptFake(fakePartnerFolder(), "lock", folder.write("source.ini", ini("0", {{"0", a}})));
         std::vector<CString> list;
