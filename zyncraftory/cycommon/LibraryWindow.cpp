@@ -112,6 +112,8 @@ bool LibraryWindow::fnOpen(HWND owner, Kind kind, bool multi, const char* folder
         return false;
     }
     ShowWindow(wnd, SW_SHOW);
+    // The user asked for it: it comes to the front with the list focused.
+    SetForegroundWindow(wnd);
     SetFocus(GetDlgItem(wnd, CY_IDC_LIST));
     UpdateWindow(wnd);
     SendMessageA(owner, CY_WM_LIBRARY_OPENED, static_cast<WPARAM>(kind), 0);
@@ -199,7 +201,8 @@ void LibraryWindow::fnCreateControls() {
             LVCOLUMNA c = {};
             c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
             c.pszText = const_cast<char*>(columns[i].title);
-            c.cx = columns[i].width;
+            // Without titles the name takes their room.
+            c.cx = i == 0 && m_kind != MUSIC ? columns[0].width + columns[3].width : columns[i].width;
             c.fmt = columns[i].format;
             SendMessageA(m_list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&c));
         }

@@ -3,11 +3,12 @@
 // (HKCU\Software\ZYN\Craftory\TopMenu "Path"), the collections' folders
 // (HKCU\Software\ZYN\Craftory\Library "Pictures", "Videos", "Music") and the
 // slide show's defaults, and fills a small library: three tracks with their
-// music-info files (".CYM"), one plain track and three pictures.
+// music-info files (".CYM"), one plain track, three pictures and two videos.
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,37 +82,115 @@ std::vector<BYTE> fnTone(double hz) {
     return b;
 }
 
-// A 160 x 120 picture: a sky gradient, a sun and hills in the given colours.
-std::vector<BYTE> fnPicture(COLORREF sky, COLORREF sun, COLORREF hill) {
-    const int w = 160, h = 120, row = w * 3;
+// Bottom-up 24-bit rows of a w x h scene: a sky gradient, a sun at sunX
+// (in 160ths of the width) and hills, in the given colours.
+std::vector<BYTE> fnScene(int w, int h, COLORREF sky, COLORREF sun, COLORREF hill, int sunX) {
     std::vector<BYTE> b;
-    b.insert(b.end(), {'B', 'M'});
-    fnPut<DWORD>(b, 54 + row * h);
-    fnPut<DWORD>(b, 0);
-    fnPut<DWORD>(b, 54);
+    const int pad = (4 - w * 3 % 4) % 4;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const double t = y / static_cast<double>(h), u = x * 160.0 / w, v = y * 120.0 / h;
+            COLORREF c = RGB(GetRValue(sky) * (1 - t * 0.4), GetGValue(sky) * (1 - t * 0.3), GetBValue(sky));
+            if ((u - sunX) * (u - sunX) + (v - 34) * (v - 34) < 15 * 15) c = sun;
+            if (v > 78 + 14 * std::sin(u / 23.0)) c = hill;
+            b.push_back(GetBValue(c));
+            b.push_back(GetGValue(c));
+            b.push_back(GetRValue(c));
+        }
+        b.insert(b.end(), pad, 0);
+    }
+    return b;
+}
+
+void fnPutBitmapInfo(std::vector<BYTE>& b, int w, int h, DWORD imageSize) {
     fnPut<DWORD>(b, 40);
     fnPut<LONG>(b, w);
     fnPut<LONG>(b, h);
     fnPut<WORD>(b, 1);
     fnPut<WORD>(b, 24);
     fnPut<DWORD>(b, 0);
-    fnPut<DWORD>(b, row * h);
+    fnPut<DWORD>(b, imageSize);
     fnPut<LONG>(b, 2835);
     fnPut<LONG>(b, 2835);
     fnPut<DWORD>(b, 0);
     fnPut<DWORD>(b, 0);
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; ++x) {
-            COLORREF c = sky;
-            const double t = y / static_cast<double>(h);
-            c = RGB(GetRValue(sky) * (1 - t * 0.4), GetGValue(sky) * (1 - t * 0.3), GetBValue(sky));
-            if ((x - 112) * (x - 112) + (y - 34) * (y - 34) < 15 * 15) c = sun;
-            if (y > 78 + 14 * std::sin(x / 23.0)) c = hill;
-            b.push_back(GetBValue(c));
-            b.push_back(GetGValue(c));
-            b.push_back(GetRValue(c));
-        }
+}
+
+// A 160 x 120 picture of the scene.
+std::vector<BYTE> fnPicture(COLORREF sky, COLORREF sun, COLORREF hill) {
+    const std::vector<BYTE> pixels = fnScene(160, 120, sky, sun, hill, 112);
+    std::vector<BYTE> b = {'B', 'M'};
+    fnPut<DWORD>(b, static_cast<DWORD>(54 + pixels.size()));
+    fnPut<DWORD>(b, 0);
+    fnPut<DWORD>(b, 54);
+    fnPutBitmapInfo(b, 160, 120, static_cast<DWORD>(pixels.size()));
+    b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
+}
+
+void fnPutTag(std::vector<BYTE>& b, const char* tag) {
+    b.insert(b.end(), tag, tag + 4);
+}
+
+std::vector<BYTE> fnChunk(const char* tag, const std::vector<BYTE>& body) {
+    std::vector<BYTE> b;
+    fnPutTag(b, tag);
+    fnPut<DWORD>(b, static_cast<DWORD>(body.size()));
+    b.insert(b.end(), body.begin(), body.end());
+    if (body.size() & 1) b.push_back(0);
+    return b;
+}
+
+std::vector<BYTE> fnList(const char* tag, const char* type, const std::vector<BYTE>& body) {
+    std::vector<BYTE> inner;
+    fnPutTag(inner, type);
+    inner.insert(inner.end(), body.begin(), body.end());
+    return fnChunk(tag, inner);
+}
+
+// Two seconds of uncompressed 80 x 60 video at 10 frames a second: the sun
+// crossing the sky.
+std::vector<BYTE> fnVideo(COLORREF sky, COLORREF sun, COLORREF hill) {
+    const int w = 80, h = 60, frames = 20;
+    const DWORD frameSize = static_cast<DWORD>(fnScene(w, h, sky, sun, hill, 0).size());
+    std::vector<BYTE> avih;
+    for (DWORD v : std::initializer_list<DWORD>{100000u, frameSize * 10, 0u, 0x10u,
+                                                static_cast<DWORD>(frames), 0u, 1u, frameSize,
+                                                static_cast<DWORD>(w), static_cast<DWORD>(h), 0u, 0u, 0u, 0u})
+        fnPut<DWORD>(avih, v);
+    std::vector<BYTE> strh;
+    fnPutTag(strh, "vids");
+    fnPutTag(strh, "DIB ");
+    for (DWORD v : std::initializer_list<DWORD>{0u, 0u, 0u, 1u, 10u, 0u, static_cast<DWORD>(frames),
+                                                frameSize, 0xFFFFFFFFu, 0u})
+        fnPut<DWORD>(strh, v);
+    for (WORD v : {WORD{0}, WORD{0}, static_cast<WORD>(w), static_cast<WORD>(h)})
+        fnPut<WORD>(strh, v);
+    std::vector<BYTE> strf;
+    fnPutBitmapInfo(strf, w, h, frameSize);
+    std::vector<BYTE> strl = fnChunk("strh", strh), strfChunk = fnChunk("strf", strf);
+    strl.insert(strl.end(), strfChunk.begin(), strfChunk.end());
+    std::vector<BYTE> hdrl = fnChunk("avih", avih), strlList = fnList("LIST", "strl", strl);
+    hdrl.insert(hdrl.end(), strlList.begin(), strlList.end());
+    std::vector<BYTE> movi, index;
+    for (int i = 0; i < frames; ++i) {
+        fnPutTag(index, "00db");
+        fnPut<DWORD>(index, 0x10); // a key frame
+        fnPut<DWORD>(index, static_cast<DWORD>(4 + movi.size()));
+        fnPut<DWORD>(index, frameSize);
+        const std::vector<BYTE> frame = fnChunk("00db", fnScene(w, h, sky, sun, hill, 20 + i * 6));
+        movi.insert(movi.end(), frame.begin(), frame.end());
+    }
+    std::vector<BYTE> body;
+    fnPutTag(body, "AVI ");
+    for (const std::vector<BYTE>& part :
+         {fnList("LIST", "hdrl", hdrl), fnList("LIST", "movi", movi), fnChunk("idx1", index)})
+        body.insert(body.end(), part.begin(), part.end());
+    std::vector<BYTE> riff;
+    fnPutTag(riff, "RIFF");
+    fnPut<DWORD>(riff, static_cast<DWORD>(body.size()));
+    riff.insert(riff.end(), body.begin(), body.end());
+    return riff;
 }
 } // namespace
 
@@ -155,6 +234,12 @@ int main(int argc, char** argv) {
          ok;
     ok = fnWriteFile(pictures + "\\Sunset.bmp",
                      fnPicture(RGB(250, 140, 80), RGB(255, 240, 120), RGB(90, 50, 80))) &&
+         ok;
+    ok = fnWriteFile(videos + "\\Sunrise.avi",
+                     fnVideo(RGB(250, 170, 110), RGB(255, 235, 150), RGB(70, 60, 90))) &&
+         ok;
+    ok = fnWriteFile(videos + "\\Meadow.avi",
+                     fnVideo(RGB(120, 190, 240), RGB(255, 250, 210), RGB(60, 150, 70))) &&
          ok;
     ok = fnSetString("Software\\ZYN\\Craftory\\CYSlideShow\\Slide", "BGMFile",
                      tracks + "\\Morning Walk.wav") &&

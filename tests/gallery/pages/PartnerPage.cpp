@@ -1,6 +1,7 @@
 // The partner bridge from its real windows: the panel that waits while the
 // partner's library is open, and ZYN Craftory's library window over its
-// pictures, its music (with ".CYM" music-info files) and an empty collection.
+// pictures, its music (with ".CYM" music-info files), its videos and an
+// empty collection.
 // The library is the one ZYNSetup.exe installs, below Temp.
 #include <windows.h>
 #include <commctrl.h>
@@ -95,8 +96,12 @@ GALLERY_PAGE(partnerlibrary, "Partner library window (ZYN Craftory)") {
                    "pictures, two of three chosen", "pictures");
     fnShootLibrary(page, sheet, host, MVX_SELECT_IMAGE, {},
                    "pictures, one file, nothing chosen yet: OK is off", "pictures-none");
-    sheet.section(
-        "Music: tracks and music-info files (\".CYM\") with names, sizes and titles; an empty collection");
+    sheet.section("Music: tracks and music-info files (\".CYM\") with names, sizes and titles");
     fnShootLibrary(page, sheet, host, MVX_SELECT_MUSIC, {1}, "music, a music-info file chosen", "music");
-    fnShootLibrary(page, sheet, host, MVX_SELECT_VIDEO, {}, "an empty collection (videos)", "videos-empty");
+    sheet.section("Videos, and a collection without files");
+    fnShootLibrary(page, sheet, host, MVX_SELECT_MULTI + MVX_SELECT_VIDEO, {0, 1}, "videos, both chosen",
+                   "videos");
+    reg.setString(HKEY_CURRENT_USER, "Software\\ZYN\\Craftory\\Library", "Videos",
+                  folder.makeFolder("empty"));
+    fnShootLibrary(page, sheet, host, MVX_SELECT_VIDEO, {}, "an empty collection: OK stays off", "empty");
 }
