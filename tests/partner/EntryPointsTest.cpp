@@ -66,6 +66,16 @@ TEST(PartnerEntryPoints, OneFilePickedInTheLibraryWindow) {
         EXPECT_STREQ(path, picture.c_str());
     }
     {
+        SCOPED_TRACE("video");
+        const std::string video = folder.writeAvi("clip.avi");
+        ASSERT_FALSE(video.empty());
+        char path[260] = {};
+        PartnerUser user({"clip.avi"});
+        EXPECT_EQ(ulShowZYNSelectVideoDB(&host.wnd, path), 1);
+        EXPECT_EQ(user.libraryCaption, "ZYN Craftory - Video Library");
+        EXPECT_STREQ(path, video.c_str());
+    }
+    {
         SCOPED_TRACE("Cancel in the library window");
         char path[260] = "kept";
         PartnerUser user({"picture.bmp"}, /*pressOk=*/false);

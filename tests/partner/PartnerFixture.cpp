@@ -5,6 +5,7 @@
 #include "CYCommon.h"
 #include "ModalDriver.h"
 #include "PartnerRC.h"
+#include "UnixCommand.h"
 #include "WavBuilder.h"
 #include "corcfg.h"
 
@@ -198,6 +199,15 @@ std::string TempFolder::writeBmp(const std::string& name) {
             for (uint8_t c : {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), uint8_t{200}})
                 b.push_back(c);
     return write(name, std::string(b.begin(), b.end()));
+}
+
+std::string TempFolder::writeAvi(const std::string& name) {
+    const std::string path = m_path + name;
+    const testsupport::UnixResult made = testsupport::runUnix(
+        "/usr/bin/ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -t 1 "
+        "-c:v rawvideo -pix_fmt bgr24 " +
+        testsupport::shellQuote(testsupport::unixPath(path)));
+    return made.exitCode == 0 ? path : "";
 }
 
 std::string TempFolder::makeFolder(const std::string& name) {

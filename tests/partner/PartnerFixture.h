@@ -66,6 +66,7 @@ public:
     std::string write(const std::string& name, const std::string& bytes);
     std::string writeWav(const std::string& name); // a short real PCM WAV
     std::string writeBmp(const std::string& name); // a small real picture
+    std::string writeAvi(const std::string& name); // a second of real video (ffmpeg); empty when it failed
     std::string makeFolder(const std::string& name);
 
 private:
