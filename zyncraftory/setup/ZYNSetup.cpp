@@ -226,21 +226,23 @@ int main(int argc, char** argv) {
         std::printf("ZYNSetup: %s -> %s\n", cym.c_str(), wav.c_str());
     }
     ok = fnWriteFile(music + "\\Doorbell.wav", fnTone(880.0)) && ok;
-    ok = fnWriteFile(pictures + "\\Beach.bmp",
-                     fnPicture(RGB(90, 170, 235), RGB(255, 220, 90), RGB(230, 200, 140))) &&
-         ok;
-    ok = fnWriteFile(pictures + "\\Forest.bmp",
-                     fnPicture(RGB(140, 200, 230), RGB(255, 250, 210), RGB(40, 120, 60))) &&
-         ok;
-    ok = fnWriteFile(pictures + "\\Sunset.bmp",
-                     fnPicture(RGB(250, 140, 80), RGB(255, 240, 120), RGB(90, 50, 80))) &&
-         ok;
-    ok = fnWriteFile(videos + "\\Sunrise.avi",
-                     fnVideo(RGB(250, 170, 110), RGB(255, 235, 150), RGB(70, 60, 90))) &&
-         ok;
-    ok = fnWriteFile(videos + "\\Meadow.avi",
-                     fnVideo(RGB(120, 190, 240), RGB(255, 250, 210), RGB(60, 150, 70))) &&
-         ok;
+    const struct {
+        bool video;
+        const char* name;
+        COLORREF sky, sun, hill;
+    } scenes[] = {
+        {false, "Beach.bmp", RGB(90, 170, 235), RGB(255, 220, 90), RGB(230, 200, 140)},
+        {false, "Forest.bmp", RGB(140, 200, 230), RGB(255, 250, 210), RGB(40, 120, 60)},
+        {false, "Sunset.bmp", RGB(250, 140, 80), RGB(255, 240, 120), RGB(90, 50, 80)},
+        {true, "Sunrise.avi", RGB(250, 170, 110), RGB(255, 235, 150), RGB(70, 60, 90)},
+        {true, "Meadow.avi", RGB(120, 190, 240), RGB(255, 250, 210), RGB(60, 150, 70)},
+    };
+    for (const auto& scene : scenes) {
+        const std::string path = (scene.video ? videos : pictures) + "\\" + scene.name;
+        const std::vector<BYTE> bytes = scene.video ? fnVideo(scene.sky, scene.sun, scene.hill)
+                                                    : fnPicture(scene.sky, scene.sun, scene.hill);
+        ok = fnWriteFile(path, bytes) && ok;
+    }
     ok = fnSetString("Software\\ZYN\\Craftory\\CYSlideShow\\Slide", "BGMFile",
                      tracks + "\\Morning Walk.wav") &&
          ok;
