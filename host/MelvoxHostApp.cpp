@@ -1,7 +1,9 @@
 #include "MelvoxHostApp.h"
 #include "AutoAnswer.h"
+#include "PartnerCommand.h"
 #include "RecordCommand.h"
 #include "VoiceTestCommand.h"
+#include "ConsoleLine.h"
 #include "Melvox.h"
 #include "MelvoxRC.h"
 #include "TimeCodeDemo.h"
@@ -40,15 +42,6 @@ std::string fnVersionOf(const std::string& path) {
     }
     return result;
 }
-
-void fnLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::printf("\n");
-    std::fflush(stdout);
-}
 } // namespace
 
 CMelvoxHostApp::CMelvoxHostApp() : CWinApp("Melvox Host") {}
@@ -62,6 +55,10 @@ BOOL CMelvoxHostApp::InitInstance() {
     }
     if (__argc >= 2 && std::strcmp(__argv[1], "voicetest") == 0) {
         m_exitCode = fnRunVoiceTestCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
+        return FALSE;
+    }
+    if (__argc >= 2 && std::strcmp(__argv[1], "partner") == 0) {
+        m_exitCode = fnRunPartnerCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
         return FALSE;
     }
     m_auto = std::strstr(m_lpCmdLine ? m_lpCmdLine : "", "--auto") != nullptr;

@@ -1,4 +1,5 @@
 #include "VoiceTestCommand.h"
+#include "ConsoleLine.h"
 #include "Melvox.h"
 #include "VoiceTestRC.h"
 #include "afxhandles.h"
@@ -11,15 +12,6 @@
 CVoiceTestAnswer* CVoiceTestAnswer::s_active = nullptr;
 
 namespace {
-void fnLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::printf("\n");
-    std::fflush(stdout);
-}
-
 BOOL CALLBACK fnFindVoiceTest(HWND wnd, LPARAM lp) {
     if (!IsWindowVisible(wnd)) return TRUE;
     if (dynamic_cast<CuVoiceTestDlg*>(CWnd::FromHandlePermanent(wnd))) {

@@ -5,3 +5,4 @@
 #include "CuVoiceTestDlg.h"
 #include "CuMCIAudioRecorder.h"
 #include "VoiceRecording.h"
+#include "MelvoxPartner.h"
