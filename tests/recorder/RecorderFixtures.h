@@ -66,6 +66,16 @@ struct WavInfo {
 };
 WavInfo readWav(const std::string& path);
 
+// What the process holds, counted from outside the code under test. Threads
+// "of ours" are those started the way the class library starts its threads
+// (through the C runtime's thread start, told by its start address): Wine's
+// own threads come and go with the sound card and are not counted.
+int crtStartedThreads();
+// Handles of this process (the system's handle table), and the bytes the C
+// runtime's heap has handed out and not taken back.
+long processHandles();
+long long heapBytesInUse();
+
 // The file's size in bytes, -1 when missing.
 long long fileSize(const std::string& path);
 bool fileExists(const std::string& path);

@@ -90,8 +90,8 @@ TEST_F(RecorderTest, PositionOnlyWhileCapturingAndHasRecordStays) {
     EXPECT_GE(wav.frames, 16000);
 }
 
-// Made from its run-time class, as AfxBeginThread does; it deletes itself
-// when its thread ends.
+// Made from its run-time class, as AfxBeginThread does; ending it waits for
+// its thread, so the thread is gone when ufnDestroyMCIAudioRecorder returns.
 TEST_F(RecorderTest, CreatedFromItsRuntimeClassAndEndsWithItsThread) {
     CRuntimeClass* cls = CRuntimeClass::FromName("CuMCIAudioRecorder");
     ASSERT_NE(cls, nullptr);
@@ -100,12 +100,12 @@ TEST_F(RecorderTest, CreatedFromItsRuntimeClassAndEndsWithItsThread) {
     CuMCIAudioRecorder* r = ufnCreateMCIAudioRecorder();
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->IsKindOf(RUNTIME_CLASS(CuMCIAudioRecorder)));
-    EXPECT_TRUE(r->m_bAutoDelete);
+    EXPECT_FALSE(r->m_bAutoDelete) << "never deleted under its caller by its own thread";
     HANDLE thread = nullptr;
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), r->m_hThread, GetCurrentProcess(), &thread, SYNCHRONIZE,
                                 FALSE, 0));
     EXPECT_EQ(ufnDestroyMCIAudioRecorder(r), 1);
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), DWORD(WAIT_OBJECT_0)) << "the thread ended";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), DWORD(WAIT_OBJECT_0)) << "the thread ended, and was waited for";
     CloseHandle(thread);
     EXPECT_EQ(ufnDestroyMCIAudioRecorder(nullptr), 0);
 }
@@ -181,10 +181,11 @@ TEST_F(RecorderTest, TwoGigabyteLimitDropsBuffersLikeAFullDisk) {
     EXPECT_EQ(owner.count(MVX_RECORDER_WRITE_FAILED), 0);
     EXPECT_EQ(pendingError().nCode, 0) << pendingError().szText;
 
-    // One whole buffer fitted, and the short last one that the stop gave back.
+    // One whole buffer fitted; after the drop nothing is appended, not even
+    // the short last one that the stop gave back (the sound would jump).
     const long long size = fileSize(path);
     EXPECT_GE(size, nearLimit + 64000);
-    EXPECT_LT(size, nearLimit + 100000);
+    EXPECT_LE(size, nearLimit + 64001) << "with its pad byte at most";
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     unsigned char head[44];
