@@ -115,15 +115,21 @@ int CuRecorderRegistry::fnDestroy(cormedia::LiveId id) {
 }
 
 void CuRecorderRegistry::fnEndAll() {
-    // Each recorder thread holds a reference on the module, so whatever is
-    // left here has no thread any more: its device and file still close.
+    // Each recorder thread holds a reference on the module, so what is left
+    // here is a recorder whose thread has ended, or the thread that gave the
+    // last reference back and unloads the module on its way out: their
+    // devices and files still close. The objects stay (the last thread is
+    // still inside its own).
     for (const auto& entry : registry().live())
         if (Ref recorder = registry().remove(entry.first)) {
-            if (WaitForSingleObject(recorder->m_hThread, 0) != WAIT_OBJECT_0) {
+            try {
                 kept().push_back(recorder);
-                continue;
+            } catch (...) {
+                new Ref(recorder);
             }
-            recorder->fnReleaseResource();
+            if (recorder->m_nThreadID == GetCurrentThreadId() ||
+                WaitForSingleObject(recorder->m_hThread, 0) == WAIT_OBJECT_0)
+                recorder->fnReleaseResource();
         }
 }
 

@@ -100,6 +100,20 @@ template <class Fn> SwapEntry<Fn> swapEntry(Fn WaveInApi::*entry, Fn replacement
     return SwapEntry<Fn>(entry, replacement);
 }
 
+// The stop pass's bound (5000 ms in the product) for a scope.
+class PassBound {
+public:
+    explicit PassBound(DWORD ms) : m_old(mvxWaveInApi()->stopPassTimeoutMs) {
+        mvxWaveInApi()->stopPassTimeoutMs = ms;
+    }
+    ~PassBound() { mvxWaveInApi()->stopPassTimeoutMs = m_old; }
+    PassBound(const PassBound&) = delete;
+    PassBound& operator=(const PassBound&) = delete;
+
+private:
+    DWORD m_old;
+};
+
 // The recorder's members, read as a host's derived class could.
 struct RecorderAccess : CuMCIAudioRecorder {
     static HWAVEIN device(CuMCIAudioRecorder* r) { return r->*(&RecorderAccess::m_hWaveIn); }

@@ -470,14 +470,16 @@ TEST_F(RecorderTest, StopThatFailsIs40810AndKeepsWhatWasWritten) {
 // A stop pass that times out: the thread is still handling a buffer (slowed
 // down in the hand-back) when the caller goes on. The file is closed only
 // after that buffer is done; nothing is lost, torn or reported falsely.
+constexpr DWORD kPassBoundMs = 200;
 std::atomic<int> g_slowCall{0};
 MMRESULT WINAPI slowUnprepare(HWAVEIN h, LPWAVEHDR hdr, UINT size) {
-    if (++g_calls == g_slowCall) Sleep(6000);
+    if (++g_calls == g_slowCall) Sleep(3 * kPassBoundMs);
     return mvxWaveInApiDefaults()->unprepareHeader(h, hdr, size);
 }
 
 TEST_F(RecorderTest, StopPassThatTimesOutNeverClosesTheFileUnderTheThread) {
     const std::string path = fullPath("recorder_timeout.wav");
+    PassBound bound(kPassBoundMs);
     g_calls = 0;
     g_slowCall = 2; // the second buffer handed back
     auto unprepare = swapEntry(&WaveInApi::unprepareHeader, slowUnprepare);
@@ -488,8 +490,8 @@ TEST_F(RecorderTest, StopPassThatTimesOutNeverClosesTheFileUnderTheThread) {
     const DWORD t0 = GetTickCount();
     EXPECT_EQ(rec->fnStopCapture(), 1) << "a pass that timed out is no error";
     const DWORD took = GetTickCount() - t0;
-    EXPECT_GE(took, 4500u) << "the first pass waited its 5 s";
-    EXPECT_LE(took, 12000u) << "each pass is bounded";
+    EXPECT_GE(took, kPassBoundMs) << "the first pass waited its bound";
+    EXPECT_LE(took, 5000u) << "each pass is bounded";
     EXPECT_EQ(pendingError().nCode, 0) << pendingError().szText;
     EXPECT_EQ(owner.count(MVX_RECORDER_WRITE_FAILED), 0);
     expectReleased(rec.get());
