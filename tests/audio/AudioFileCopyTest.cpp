@@ -3,23 +3,13 @@
 // open for reading copies as it always did.
 #include <gtest/gtest.h>
 #include "CuAudioFile.h"
+#include "PcmFormat.h"
 #include "WavBytes.h"
 #include <string>
 
 using namespace audiotest;
 
 namespace {
-
-tWAVEFORMATEX stereo16() {
-    tWAVEFORMATEX f = {};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 2;
-    f.nSamplesPerSec = 44100;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = 4;
-    f.nAvgBytesPerSec = 176400;
-    return f;
-}
 
 enum class Copy { Construct, Assign, AssignOverWriting };
 
@@ -44,7 +34,7 @@ TEST_P(AudioFileCopy, OfAFileBeingWrittenIsClosed) {
     const CopyCase& c = GetParam();
     const std::string path = std::string("copy_") + c.name + ".wav";
     const std::string other = std::string("copy_other_") + c.name + ".wav";
-    tWAVEFORMATEX f = stereo16();
+    tWAVEFORMATEX f = testsupport::pcmWaveFormat(2, 44100, 16);
     const Bytes first = patternBytes(1000), second = patternBytes(1000, 1000);
     CuAudioFile file;
     ASSERT_EQ(file.fnOpen(path.c_str(), 0, &f), 1);

@@ -1,4 +1,5 @@
 #include "RecorderFixtures.h"
+#include <gtest/gtest.h>
 #include "PcmFormat.h"
 #include "UnixCommand.h"
 #include <tlhelp32.h>
@@ -11,6 +12,29 @@ namespace rectest {
 
 tWAVEFORMATEX pcm(WORD channels, DWORD rate, WORD bits) {
     return testsupport::pcmWaveFormat(channels, rate, bits);
+}
+
+CORERRINFO pendingError() {
+    CORERRINFO info = {};
+    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
+    return info;
+}
+
+void expectOwnError(const char* text, int funcIndex, int placeIndex) {
+    const CORERRINFO e = pendingError();
+    EXPECT_EQ(e.nCode, 5000) << e.szText;
+    EXPECT_STREQ(e.szText, text);
+    EXPECT_EQ(e.nSeverity, 2);
+    EXPECT_EQ(e.nModuleId, 19072);
+    EXPECT_EQ(e.nFuncIndex, funcIndex);
+    EXPECT_EQ(e.nPlaceIndex, placeIndex);
+}
+
+std::string hostExe() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    return path.substr(0, path.find_last_of('\\') + 1) + "MelvoxHost.exe";
 }
 
 OwnerWindow::OwnerWindow() {

@@ -7,12 +7,20 @@
 #include <mmsystem.h>
 #include "CuMCIAudioRecorder.h"
 #include "WaveInApi.h"
+#include "corcomm.h"
 #include <string>
 #include <vector>
 
 namespace rectest {
 
 tWAVEFORMATEX pcm(WORD channels, DWORD rate, WORD bits);
+
+// The pending error of the common services library (all zero when none).
+CORERRINFO pendingError();
+// It is one of Melvox's own texts, recorded by the capture thread's module.
+void expectOwnError(const char* text, int funcIndex, int placeIndex);
+// MelvoxHost.exe beside the test program.
+std::string hostExe();
 
 // A hidden top-level window that records every 1224 it receives.
 class OwnerWindow {

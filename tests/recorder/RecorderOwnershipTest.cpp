@@ -18,12 +18,6 @@ void __cdecl onPosition(unsigned long position) {
     g_positions.push_back(position);
 }
 
-CORERRINFO pendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
-    return info;
-}
-
 class RecorderOwnership : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,12 +54,7 @@ protected:
         return pumpUntil([&] { return g_positions.size() >= calls + 5; }, 2000);
     }
     void expectPending(const char* text, int funcIndex, int placeIndex) {
-        const CORERRINFO e = pendingError();
-        EXPECT_EQ(e.nCode, 5000) << e.szText;
-        EXPECT_STREQ(e.szText, text);
-        EXPECT_EQ(e.nModuleId, 19072);
-        EXPECT_EQ(e.nFuncIndex, funcIndex);
-        EXPECT_EQ(e.nPlaceIndex, placeIndex);
+        expectOwnError(text, funcIndex, placeIndex);
         corResetDllErrInfo();
     }
     OwnerWindow owner;

@@ -21,12 +21,6 @@ using testsupport::unixPath;
 
 namespace {
 
-CORERRINFO pendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
-    return info;
-}
-
 int prepare(CuMCIAudioRecorder* r, const std::string& path, HWND owner, const void* format) {
     DS_ULAUDIORECORDER_PARAM param = {owner, static_cast<tWAVEFORMATEX*>(const_cast<void*>(format)),
                                       path.c_str(), 0};
@@ -48,14 +42,6 @@ protected:
     void TearDown() override {
         if (rec) ufnDestroyMCIAudioRecorder(rec);
         corResetDllErrInfo();
-    }
-    void expectOwnError(const char* text, int funcIndex, int placeIndex) {
-        const CORERRINFO e = pendingError();
-        EXPECT_EQ(e.nCode, 5000) << e.szText;
-        EXPECT_STREQ(e.szText, text);
-        EXPECT_EQ(e.nModuleId, 19072);
-        EXPECT_EQ(e.nFuncIndex, funcIndex);
-        EXPECT_EQ(e.nPlaceIndex, placeIndex);
     }
     OwnerWindow owner;
     CuMCIAudioRecorder* rec = nullptr;
@@ -256,13 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecorderFolderDisk, ::testing::ValuesIn(kFolderD
 
 // ---------------------------------------------------------------------------
 // A sound server that dies mid-recording
-
-std::string hostExe() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of('\\') + 1) + "MelvoxHost.exe";
-}
 
 // The host records from a sound server of its own, which is killed after a
 // few buffers. Wine tells nothing; the recorder notices the silence of the

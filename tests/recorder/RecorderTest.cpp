@@ -19,12 +19,6 @@ using testsupport::shellQuote;
 
 namespace {
 
-CORERRINFO pendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
-    return info;
-}
-
 // A recorder for one test, ended with it.
 class Recorder {
 public:

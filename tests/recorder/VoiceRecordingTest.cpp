@@ -24,12 +24,6 @@ void __cdecl onPosition(unsigned long position) {
     g_positions.push_back(position);
 }
 
-CORERRINFO pendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
-    return info;
-}
-
 class VoiceRecording : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -206,13 +200,6 @@ TEST_F(VoiceRecording, FailedEndStillEndsTheRecorderAndTheNextRecordingWorks) {
 
 // ---------------------------------------------------------------------------
 // The host program, run as a host is
-
-std::string hostExe() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of('\\') + 1) + "MelvoxHost.exe";
-}
 
 // A host killed from outside in the middle of a recording leaves a file that
 // sox and Python's wave open, holding all but at most the last buffer.
