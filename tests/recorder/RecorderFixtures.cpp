@@ -30,6 +30,29 @@ void expectOwnError(const char* text, int funcIndex, int placeIndex) {
     EXPECT_EQ(e.nPlaceIndex, placeIndex);
 }
 
+std::vector<unsigned long> g_positions;
+void __cdecl onPosition(unsigned long position) {
+    g_positions.push_back(position);
+}
+
+void VoiceRecordingCase::SetUp() {
+    corResetDllErrInfo();
+    g_positions.clear();
+}
+
+void VoiceRecordingCase::TearDown() {
+    corResetDllErrInfo();
+}
+
+DSRECORDVOICEDATA VoiceRecordingCase::request(const std::string& path) {
+    DSRECORDVOICEDATA data;
+    data.bVoiceTest = 0;
+    data.hWnd = owner.hwnd();
+    data.strFileName = path.c_str();
+    data.pfnPosition = onPosition;
+    return data;
+}
+
 std::string hostExe() {
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);

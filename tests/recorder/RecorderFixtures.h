@@ -6,8 +6,10 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include "CuMCIAudioRecorder.h"
+#include "VoiceRecording.h"
 #include "WaveInApi.h"
 #include "corcomm.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ void expectOwnError(const char* text, int funcIndex, int placeIndex);
 // MelvoxHost.exe beside the test program.
 std::string hostExe();
 
+
 // A hidden top-level window that records every 1224 it receives.
 class OwnerWindow {
 public:
@@ -34,6 +37,18 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     HWND m_hwnd = nullptr;
+};
+
+// A case of the voice recording functions: the host's window, its request,
+// and every position reported, in order; no error is pending around it.
+extern std::vector<unsigned long> g_positions;
+void __cdecl onPosition(unsigned long position);
+class VoiceRecordingCase : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    DSRECORDVOICEDATA request(const std::string& path);
+    OwnerWindow owner;
 };
 
 // Runs this thread's messages for `ms`.

@@ -13,28 +13,12 @@ using namespace rectest;
 
 namespace {
 
-std::vector<unsigned long> g_positions;
-void __cdecl onPosition(unsigned long position) {
-    g_positions.push_back(position);
-}
-
-class RecorderOwnership : public ::testing::Test {
+class RecorderOwnership : public VoiceRecordingCase {
 protected:
     void SetUp() override {
-        corResetDllErrInfo();
-        g_positions.clear();
+        VoiceRecordingCase::SetUp();
         threadsBefore = crtStartedThreads();
         ASSERT_GE(threadsBefore, 0) << "threads cannot be counted here";
-    }
-    void TearDown() override { corResetDllErrInfo(); }
-
-    DSRECORDVOICEDATA request(const std::string& path) {
-        DSRECORDVOICEDATA data;
-        data.bVoiceTest = 0;
-        data.hWnd = owner.hwnd();
-        data.strFileName = path.c_str();
-        data.pfnPosition = onPosition;
-        return data;
     }
     void* begin() {
         void* handle = nullptr;
@@ -57,7 +41,6 @@ protected:
         expectOwnError(text, funcIndex, placeIndex);
         corResetDllErrInfo();
     }
-    OwnerWindow owner;
     int threadsBefore = 0;
 };
 

@@ -19,29 +19,7 @@ using testsupport::unixPath;
 
 namespace {
 
-std::vector<unsigned long> g_positions;
-void __cdecl onPosition(unsigned long position) {
-    g_positions.push_back(position);
-}
-
-class VoiceRecording : public ::testing::Test {
-protected:
-    void SetUp() override {
-        corResetDllErrInfo();
-        g_positions.clear();
-    }
-    void TearDown() override { corResetDllErrInfo(); }
-
-    DSRECORDVOICEDATA request(const std::string& path) {
-        DSRECORDVOICEDATA data;
-        data.bVoiceTest = 0;
-        data.hWnd = owner.hwnd();
-        data.strFileName = path.c_str();
-        data.pfnPosition = onPosition;
-        return data;
-    }
-    OwnerWindow owner;
-};
+class VoiceRecording : public VoiceRecordingCase {};
 
 // The main road: the tone is in the file, the file is as long as the
 // recording, and the host hears the position only while recording runs.
