@@ -1,3 +1,6 @@
+// The recorders a host holds, by id, and how each one ends: released, its
+// thread told to quit and waited for, then deleted, or kept for good when the
+// thread or the device still uses it.
 #include "CuRecorderRegistry.h"
 #include "MelvoxModule.h"
 #include "MelvoxStrings.h"
