@@ -174,6 +174,8 @@ const char* fnReasonText(WPARAM reason) {
         return "data lost: all four buffers were full at once";
     case MVX_RECORDER_DISK_FULL:
         return "no room on the disk (or the WAV file is at 2 GB): a buffer was dropped";
+    case MVX_RECORDER_DEVICE_STALLED:
+        return "the capture device stopped delivering sound";
     default:
         return "unknown reason";
     }
@@ -444,7 +446,7 @@ void CRecordCommand::fnEndLiveLine() {
 }
 
 LRESULT CRecordCommand::OnRecorderNotice(WPARAM wParam, LPARAM) {
-    if (wParam < 5) ++m_noticeCount[wParam];
+    if (wParam < sizeof m_noticeCount / sizeof *m_noticeCount) ++m_noticeCount[wParam];
     fnShowProgress(true);
     fnEndLiveLine();
     fnLine("  notice 1224, reason %u: %s", unsigned(wParam), fnReasonText(wParam));
@@ -471,4 +473,6 @@ void CRecordCommand::fnSummary() {
            m_noticeCount[MVX_RECORDER_DISK_FULL], m_noticeCount[MVX_RECORDER_DISK_FULL] == 1 ? "" : "s",
            m_noticeCount[MVX_RECORDER_WRITE_FAILED], m_noticeCount[MVX_RECORDER_DATA_LOST],
            m_noticeCount[MVX_RECORDER_DATA_LOST] == 1 ? "" : "s");
+    if (m_noticeCount[MVX_RECORDER_DEVICE_STALLED])
+        fnLine("  stalled:   the device stopped delivering sound; the file holds what came before");
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include "afxwin.h"
 #include "afxhandles.h"
+#include "CuMCIAudioRecorder.h"
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ private:
     unsigned long m_lastMovedPosition = 0;
     DWORD m_lastMovedTick = 0;
     bool m_stalled = false;
-    int m_noticeCount[5] = {};
+    int m_noticeCount[MVX_RECORDER_DEVICE_STALLED + 1] = {};
     double m_levelDb = -120;
     DWORD m_levelDataSize = 0;
     DWORD m_levelBuffer = 0;

@@ -16,7 +16,7 @@ constexpr int kErrFileCreate = 4008; // shared string: format with the path
 constexpr int kErrFileWrite = 2003;
 constexpr int kFuncInitOutputFile = 0;
 constexpr int kFuncWriteData = 1;
-constexpr int kFormatChunkBytes = 16; // PCMWAVEFORMAT: the six fields, no extra size
+constexpr LONG kFormatChunkBytes = 16; // PCMWAVEFORMAT: the six fields, no extra size
 constexpr DWORD kMaxMediaPath = sizeof(VIDDATA::szPath) - 1;
 
 // Where the next write lands: mmio keeps it, so asking costs no system call
@@ -59,8 +59,32 @@ CuAudioFile::CuAudioFile() : m_bOpened(0), m_bReadMode(1), m_hmmio(nullptr) {
     std::memset(&m_vidData, 0, sizeof m_vidData);
 }
 
-CuAudioFile::CuAudioFile(const CuAudioFile& other) = default;
-CuAudioFile& CuAudioFile::operator=(const CuAudioFile& other) = default;
+CuAudioFile::CuAudioFile(const CuAudioFile& other) : CuAudioFile() {
+    fnCopyFrom(other);
+}
+
+CuAudioFile& CuAudioFile::operator=(const CuAudioFile& other) {
+    if (this == &other) return *this;
+    // Overwriting the handle would leave that file without its sizes.
+    if (!m_bReadMode && m_hmmio) fnClose();
+    fnCopyFrom(other);
+    return *this;
+}
+
+void CuAudioFile::fnCopyFrom(const CuAudioFile& other) {
+    // Two closes of one mmio handle ascend the same chunks twice and free the
+    // handle under the other copy: a file being written is not copied.
+    if (!other.m_bReadMode && other.m_hmmio) return;
+    m_strFileName = other.m_strFileName;
+    m_bOpened = other.m_bOpened;
+    m_bReadMode = other.m_bReadMode;
+    m_wfxExt = other.m_wfxExt;
+    m_wfx = other.m_wfx;
+    m_hmmio = other.m_hmmio;
+    m_ckRiff = other.m_ckRiff;
+    m_ckData = other.m_ckData;
+    m_vidData = other.m_vidData;
+}
 
 CuAudioFile::~CuAudioFile() {
     fnClose();
@@ -89,6 +113,11 @@ int CuAudioFile::fnOpenForWriting(const tWAVEFORMATEX* pwfx) {
         return 0;
     }
     std::memcpy(&m_wfx, pwfx, sizeof m_wfx);
+    // Only an extensible format whose extra size says so has the rest of its
+    // record behind the 18 bytes.
+    std::memset(&m_wfxExt, 0, sizeof m_wfxExt);
+    if (m_wfx.wFormatTag == WAVE_FORMAT_EXTENSIBLE && m_wfx.cbSize >= sizeof m_wfxExt - sizeof m_wfx)
+        std::memcpy(&m_wfxExt, pwfx, sizeof m_wfxExt);
     if (!fnInitOutputFile()) return 0;
     m_bOpened = 1;
     return 1;
@@ -159,7 +188,7 @@ int CuAudioFile::fnWriteData(void* pData, unsigned long cbData) {
                   static_cast<LONG>(cbData);
         // A part of a block would shift every later sample frame: the next
         // write starts where this one did, and the sizes count whole writes.
-        if (!written) mmioSeek(m_hmmio, start, SEEK_SET);
+        if (!written) fnCutBack(start);
     }
     if (!written) {
         corSetDllErrInfo(nullptr, kErrFileWrite, kSeverityError, kModuleAudioFile, kFuncWriteData, 1);
@@ -167,6 +196,22 @@ int CuAudioFile::fnWriteData(void* pData, unsigned long cbData) {
     }
     WavSizeKeeper::update(m_hmmio, start + static_cast<LONG>(cbData));
     return 1;
+}
+
+void CuAudioFile::fnCutBack(LONG end) {
+    mmioSeek(m_hmmio, end, SEEK_SET);
+    // What the short write left behind would sit between the data chunk and
+    // whatever a later write or the close appends: the file is cut there.
+    MMIOINFO info = {};
+    if (mmioGetInfo(m_hmmio, &info, 0) != MMSYSERR_NOERROR || info.fccIOProc != FOURCC_DOS) return;
+    HANDLE file = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(info.adwInfo[0]));
+    LARGE_INTEGER at;
+    at.QuadPart = end;
+    // A file with a mapped view cannot be cut: the header's view goes first.
+    WavSizeKeeper::detach(m_hmmio);
+    if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+    WavSizeKeeper::attach(m_hmmio, m_ckRiff, m_ckData);
+    WavSizeKeeper::update(m_hmmio, end);
 }
 
 int CuAudioFile::fnCanAppend(unsigned long cbData) {
@@ -289,8 +334,17 @@ int CuAudioFile::fnWriteHeader(HMMIO hmmio) {
     MMCKINFO ckFormat = {};
     ckFormat.ckid = mmioFOURCC('f', 'm', 't', ' ');
     if (mmioCreateChunk(hmmio, &ckFormat, 0) != MMSYSERR_NOERROR) return 0;
-    if (mmioWrite(hmmio, reinterpret_cast<const char*>(&m_wfx), kFormatChunkBytes) != kFormatChunkBytes)
-        return 0;
+    // A float format has its extra size (0); an extensible one its whole record.
+    const char* format = reinterpret_cast<const char*>(&m_wfx);
+    LONG formatBytes = kFormatChunkBytes;
+    if (m_wfxExt.Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE) {
+        format = reinterpret_cast<const char*>(&m_wfxExt);
+        formatBytes = sizeof m_wfxExt;
+    } else if (m_wfx.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) {
+        m_wfx.cbSize = 0;
+        formatBytes = sizeof m_wfx;
+    }
+    if (mmioWrite(hmmio, format, formatBytes) != formatBytes) return 0;
     mmioAscend(hmmio, &ckFormat, 0);
 
     // The file position stays at the start of the samples from here on.

@@ -4,6 +4,7 @@ namespace {
 const WaveInApi kWinmm = {
     ::waveInGetNumDevs, ::waveInOpen, ::waveInPrepareHeader, ::waveInUnprepareHeader, ::waveInAddBuffer,
     ::waveInStart,      ::waveInStop, ::waveInReset,         ::waveInClose,           ::waveInGetPosition,
+    5000,
 };
 WaveInApi g_api = kWinmm;
 } // namespace

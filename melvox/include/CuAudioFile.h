@@ -16,22 +16,30 @@ static_assert(sizeof(WAVEFORMATEXTENSIBLE) == 40, "WAVEFORMATEXTENSIBLE is 40 by
 class MELVOX_API CuAudioFile {
 public:
     CuAudioFile();
-    // Copies share the open file or the library's attachments with their
-    // source: only one of the two may be closed while open.
+    // Copies of a file open for reading share the library's attachments
+    // with their source: only one of the two may be closed while open. A file
+    // open for writing has one writer: its copy is a closed object, and a
+    // target open for writing is closed (its sizes fixed up) before it takes
+    // the copy.
     CuAudioFile(const CuAudioFile& other);
     CuAudioFile& operator=(const CuAudioFile& other);
     ~CuAudioFile();
 
     // nReadMode 0: create (or truncate) a PCM WAV file in the format *pwfx.
+    // The format chunk holds the six fields (16 bytes); an IEEE float format
+    // adds its extra size (18), and an extensible one whose extra size covers
+    // the whole WAVEFORMATEXTENSIBLE is written whole (40, read from pwfx).
     // Non-zero: describe an existing media file; pwfx is not used. The object
     // must be closed; an open one is left as it is and the call fails.
     int fnOpen(CString strPath, int nReadMode, tWAVEFORMATEX* pwfx);
     // Always 1. Fixes up the WAV sizes (write mode) or frees the library's
     // record (read mode).
     int fnClose();
-    // Appends to the data chunk; 1 when every byte was written. The RIFF and
-    // data sizes on disk follow every write, so a file whose writer dies
-    // before fnClose is still complete up to the last write.
+    // Appends to the data chunk; 1 when every byte was written. A write that
+    // falls short (a full disk) is cut off again: the file ends after the
+    // last whole write. The RIFF and data sizes on disk follow every write,
+    // so a file whose writer dies before fnClose is still complete up to the
+    // last write.
     int fnWriteData(void* pData, unsigned long cbData);
     // 1 when a file open for writing can take cbData more bytes: a WAV file
     // stays below 2 GB, what the multimedia file functions address.
@@ -78,5 +86,7 @@ private:
     int fnOpenForWriting(const tWAVEFORMATEX* pwfx);
     int fnOpenForReading();
     int fnWriteHeader(HMMIO hmmio);
+    void fnCopyFrom(const CuAudioFile& other);
+    void fnCutBack(LONG end);
     static void fnReportCreateFailure(LPCSTR pszPath);
 };

@@ -1,5 +1,5 @@
 // Melvox's own string table (module/Melvox.rc): the texts of the errors the
-// capture thread records.
+// capture thread and the voice recording functions record.
 #pragma once
 
 #define IDS_MVX_NO_CAPTURE_DEVICE 40801
@@ -12,6 +12,9 @@
 #define IDS_MVX_PREPARE_BUFFER 40808
 #define IDS_MVX_START_RECORDING 40809
 #define IDS_MVX_STOP_RECORDING 40810
+#define IDS_MVX_RECORDING_RUNNING 40811
+#define IDS_MVX_BAD_RECORDER 40812
+#define IDS_MVX_DEVICE_STALLED 40813
 
 // Ids of this size and above name strings of Melvox's own table; lower ones
 // are the common services library's shared strings.

@@ -4,6 +4,7 @@
 #include "ModuleHooks.h"
 #include "DrawHelpers.h"
 #include "CTimeCodeCtrl.h"
+#include "CuRecorderRegistry.h"
 
 void fnModuleRegisterWindowClasses() {
     fnRegisterTimeCodeControl();
@@ -13,4 +14,7 @@ void fnModuleCreateDrawingObjects() {
 }
 void fnModuleFreeDrawingObjects() {
     ufnFreePaintBuffer();
+}
+void fnModuleEndThreads() {
+    CuRecorderRegistry::fnEndAll();
 }

@@ -9,3 +9,6 @@ void fnModuleRegisterWindowClasses();
 void fnModuleCreateDrawingObjects();
 // Shut-down, last step.
 void fnModuleFreeDrawingObjects();
+// Shut-down while the process goes on, first step: the recorders that are
+// left (each recorder thread keeps the module loaded while it runs).
+void fnModuleEndThreads();

@@ -3,6 +3,7 @@
 #include "MelvoxModule.h"
 #include "ModuleFolder.h"
 #include "ModuleHooks.h"
+#include "MelvoxRC.h"
 #include "afx.h"
 
 HINSTANCE g_hMelvoxRC = nullptr;
@@ -44,9 +45,17 @@ BOOL fnStartup(HINSTANCE hModule) {
         return FALSE;
     }
     fnRunStep(fnModuleRegisterWindowClasses);
-    // Already mapped through the import of ulfnGetMELVOXRCInst; this only
-    // counts the reference that shut-down gives back.
-    g_hMelvoxRC = LoadLibraryA("MelvoxRC.dll");
+    // The reference shut-down gives back, taken on the very module the
+    // import of ulfnGetMELVOXRCInst bound (no search by name, which could
+    // find another file) and checked: without it the handle stays null.
+    HMODULE resources = nullptr;
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                           reinterpret_cast<LPCSTR>(&ulfnGetMELVOXRCInst), &resources) &&
+        resources != ulfnGetMELVOXRCInst()) {
+        FreeLibrary(resources); // not the resource module the import bound
+        resources = nullptr;
+    }
+    g_hMelvoxRC = resources;
     g_hMsimg32 = LoadLibraryA("Msimg32.dll");
     fnFindModuleImageFolder(hModule);
     fnRunStep(fnModuleCreateDrawingObjects);
@@ -56,6 +65,7 @@ BOOL fnStartup(HINSTANCE hModule) {
 // When the process ends, other modules may already be gone: leave the
 // libraries and GDI objects to the system then.
 void fnShutdown(bool processEnding) {
+    if (!processEnding) fnRunStep(fnModuleEndThreads);
     AfxTermExtensionModule(s_extensionModule);
     if (processEnding) return;
     if (g_hMsimg32) FreeLibrary(g_hMsimg32);

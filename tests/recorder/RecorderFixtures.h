@@ -6,13 +6,24 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include "CuMCIAudioRecorder.h"
+#include "VoiceRecording.h"
 #include "WaveInApi.h"
+#include "corcomm.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace rectest {
 
 tWAVEFORMATEX pcm(WORD channels, DWORD rate, WORD bits);
+
+// The pending error of the common services library (all zero when none).
+CORERRINFO pendingError();
+// It is one of Melvox's own texts, recorded by the capture thread's module.
+void expectOwnError(const char* text, int funcIndex, int placeIndex);
+// MelvoxHost.exe beside the test program.
+std::string hostExe();
+
 
 // A hidden top-level window that records every 1224 it receives.
 class OwnerWindow {
@@ -26,6 +37,18 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
     HWND m_hwnd = nullptr;
+};
+
+// A case of the voice recording functions: the host's window, its request,
+// and every position reported, in order; no error is pending around it.
+extern std::vector<unsigned long> g_positions;
+void __cdecl onPosition(unsigned long position);
+class VoiceRecordingCase : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    DSRECORDVOICEDATA request(const std::string& path);
+    OwnerWindow owner;
 };
 
 // Runs this thread's messages for `ms`.
@@ -66,6 +89,16 @@ struct WavInfo {
 };
 WavInfo readWav(const std::string& path);
 
+// What the process holds, counted from outside the code under test. Threads
+// "of ours" are those started the way the class library starts its threads
+// (through the C runtime's thread start, told by its start address): Wine's
+// own threads come and go with the sound card and are not counted.
+int crtStartedThreads();
+// Handles of this process (the system's handle table), and the bytes the C
+// runtime's heap has handed out and not taken back.
+long processHandles();
+long long heapBytesInUse();
+
 // The file's size in bytes, -1 when missing.
 long long fileSize(const std::string& path);
 bool fileExists(const std::string& path);
@@ -89,6 +122,20 @@ private:
 template <class Fn> SwapEntry<Fn> swapEntry(Fn WaveInApi::*entry, Fn replacement) {
     return SwapEntry<Fn>(entry, replacement);
 }
+
+// The stop pass's bound (5000 ms in the product) for a scope.
+class PassBound {
+public:
+    explicit PassBound(DWORD ms) : m_old(mvxWaveInApi()->stopPassTimeoutMs) {
+        mvxWaveInApi()->stopPassTimeoutMs = ms;
+    }
+    ~PassBound() { mvxWaveInApi()->stopPassTimeoutMs = m_old; }
+    PassBound(const PassBound&) = delete;
+    PassBound& operator=(const PassBound&) = delete;
+
+private:
+    DWORD m_old;
+};
 
 // The recorder's members, read as a host's derived class could.
 struct RecorderAccess : CuMCIAudioRecorder {

@@ -19,12 +19,6 @@ using testsupport::shellQuote;
 
 namespace {
 
-CORERRINFO pendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
-    return info;
-}
-
 // A recorder for one test, ended with it.
 class Recorder {
 public:
@@ -90,8 +84,8 @@ TEST_F(RecorderTest, PositionOnlyWhileCapturingAndHasRecordStays) {
     EXPECT_GE(wav.frames, 16000);
 }
 
-// Made from its run-time class, as AfxBeginThread does; it deletes itself
-// when its thread ends.
+// Made from its run-time class, as AfxBeginThread does; ending it waits for
+// its thread, so the thread is gone when ufnDestroyMCIAudioRecorder returns.
 TEST_F(RecorderTest, CreatedFromItsRuntimeClassAndEndsWithItsThread) {
     CRuntimeClass* cls = CRuntimeClass::FromName("CuMCIAudioRecorder");
     ASSERT_NE(cls, nullptr);
@@ -100,12 +94,12 @@ TEST_F(RecorderTest, CreatedFromItsRuntimeClassAndEndsWithItsThread) {
     CuMCIAudioRecorder* r = ufnCreateMCIAudioRecorder();
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->IsKindOf(RUNTIME_CLASS(CuMCIAudioRecorder)));
-    EXPECT_TRUE(r->m_bAutoDelete);
+    EXPECT_FALSE(r->m_bAutoDelete) << "never deleted under its caller by its own thread";
     HANDLE thread = nullptr;
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), r->m_hThread, GetCurrentProcess(), &thread, SYNCHRONIZE,
                                 FALSE, 0));
     EXPECT_EQ(ufnDestroyMCIAudioRecorder(r), 1);
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), DWORD(WAIT_OBJECT_0)) << "the thread ended";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), DWORD(WAIT_OBJECT_0)) << "the thread ended, and was waited for";
     CloseHandle(thread);
     EXPECT_EQ(ufnDestroyMCIAudioRecorder(nullptr), 0);
 }
@@ -181,10 +175,11 @@ TEST_F(RecorderTest, TwoGigabyteLimitDropsBuffersLikeAFullDisk) {
     EXPECT_EQ(owner.count(MVX_RECORDER_WRITE_FAILED), 0);
     EXPECT_EQ(pendingError().nCode, 0) << pendingError().szText;
 
-    // One whole buffer fitted, and the short last one that the stop gave back.
+    // One whole buffer fitted; after the drop nothing is appended, not even
+    // the short last one that the stop gave back (the sound would jump).
     const long long size = fileSize(path);
     EXPECT_GE(size, nearLimit + 64000);
-    EXPECT_LT(size, nearLimit + 100000);
+    EXPECT_LE(size, nearLimit + 64001) << "with its pad byte at most";
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     unsigned char head[44];
@@ -469,14 +464,16 @@ TEST_F(RecorderTest, StopThatFailsIs40810AndKeepsWhatWasWritten) {
 // A stop pass that times out: the thread is still handling a buffer (slowed
 // down in the hand-back) when the caller goes on. The file is closed only
 // after that buffer is done; nothing is lost, torn or reported falsely.
+constexpr DWORD kPassBoundMs = 200;
 std::atomic<int> g_slowCall{0};
 MMRESULT WINAPI slowUnprepare(HWAVEIN h, LPWAVEHDR hdr, UINT size) {
-    if (++g_calls == g_slowCall) Sleep(6000);
+    if (++g_calls == g_slowCall) Sleep(3 * kPassBoundMs);
     return mvxWaveInApiDefaults()->unprepareHeader(h, hdr, size);
 }
 
 TEST_F(RecorderTest, StopPassThatTimesOutNeverClosesTheFileUnderTheThread) {
     const std::string path = fullPath("recorder_timeout.wav");
+    PassBound bound(kPassBoundMs);
     g_calls = 0;
     g_slowCall = 2; // the second buffer handed back
     auto unprepare = swapEntry(&WaveInApi::unprepareHeader, slowUnprepare);
@@ -487,8 +484,8 @@ TEST_F(RecorderTest, StopPassThatTimesOutNeverClosesTheFileUnderTheThread) {
     const DWORD t0 = GetTickCount();
     EXPECT_EQ(rec->fnStopCapture(), 1) << "a pass that timed out is no error";
     const DWORD took = GetTickCount() - t0;
-    EXPECT_GE(took, 4500u) << "the first pass waited its 5 s";
-    EXPECT_LE(took, 12000u) << "each pass is bounded";
+    EXPECT_GE(took, kPassBoundMs) << "the first pass waited its bound";
+    EXPECT_LE(took, 5000u) << "each pass is bounded";
     EXPECT_EQ(pendingError().nCode, 0) << pendingError().szText;
     EXPECT_EQ(owner.count(MVX_RECORDER_WRITE_FAILED), 0);
     expectReleased(rec.get());

@@ -19,35 +19,7 @@ using testsupport::unixPath;
 
 namespace {
 
-std::vector<unsigned long> g_positions;
-void __cdecl onPosition(unsigned long position) {
-    g_positions.push_back(position);
-}
-
-CORERRINFO pendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) info = CORERRINFO{};
-    return info;
-}
-
-class VoiceRecording : public ::testing::Test {
-protected:
-    void SetUp() override {
-        corResetDllErrInfo();
-        g_positions.clear();
-    }
-    void TearDown() override { corResetDllErrInfo(); }
-
-    DSRECORDVOICEDATA request(const std::string& path) {
-        DSRECORDVOICEDATA data;
-        data.bVoiceTest = 0;
-        data.hWnd = owner.hwnd();
-        data.strFileName = path.c_str();
-        data.pfnPosition = onPosition;
-        return data;
-    }
-    OwnerWindow owner;
-};
+class VoiceRecording : public VoiceRecordingCase {};
 
 // The main road: the tone is in the file, the file is as long as the
 // recording, and the host hears the position only while recording runs.
@@ -94,9 +66,9 @@ TEST_F(VoiceRecording, ToneIsRecordedThroughTheExports) {
     EXPECT_EQ(sox.output, std::to_string(wav.frames) + "\n");
 }
 
-// The handle of another recorder stops nothing, but the position timer is
-// killed all the same.
-TEST_F(VoiceRecording, EndWithAnotherHandleStopsNothingButKillsTheTimer) {
+// The handle of another recorder, or none, stops nothing and leaves the
+// running recording's position timer alone.
+TEST_F(VoiceRecording, EndWithAnotherHandleLeavesTheRecordingAlone) {
     void* handle = nullptr;
     ASSERT_EQ(ulfnRecordVoiceBegin(&handle, CWnd::FromHandle(owner.hwnd())), 1);
     DSRECORDVOICEDATA data = request(fullPath("voice_other_handle.wav"));
@@ -106,10 +78,9 @@ TEST_F(VoiceRecording, EndWithAnotherHandleStopsNothingButKillsTheTimer) {
     EXPECT_EQ(ulfnRecordVoiceEnd(&other), 0);
     EXPECT_EQ(ulfnRecordVoiceEnd(nullptr), 0);
     const size_t calls = g_positions.size();
-    pump(300);
-    EXPECT_EQ(g_positions.size(), calls) << "the timer is gone";
+    EXPECT_TRUE(pumpUntil([&] { return g_positions.size() >= calls + 5; }, 2000)) << "the timer still runs";
     EXPECT_EQ(ulfnRecordVoiceEnd(handle), 1) << "the recording itself went on";
-    EXPECT_EQ(ulfnRecordVoiceEnd(handle), 0) << "an ended handle is not the active one";
+    EXPECT_EQ(ulfnRecordVoiceEnd(handle), 0) << "an ended handle is not live";
 }
 
 // A failed attempt leaves no partial WAV behind: the recorder had already
@@ -166,26 +137,27 @@ MMRESULT WINAPI failingStop(HWAVEIN) {
     return MMSYSERR_ERROR;
 }
 
-// When stopping fails the recorder's thread stays, and nothing else: no
-// timer, device, event or buffer is left, and the next recording works.
-TEST_F(VoiceRecording, FailedEndLeaksNothingAndTheNextRecordingWorks) {
+// When stopping fails, End still ends what Begin made: the thread, the
+// device, the timer; the handle is stale afterwards and the next recording
+// works.
+TEST_F(VoiceRecording, FailedEndStillEndsTheRecorderAndTheNextRecordingWorks) {
     const std::string path = fullPath("voice_failed_end.wav");
+    const int threadsBefore = crtStartedThreads();
+    ASSERT_GE(threadsBefore, 0);
     void* handle = nullptr;
     ASSERT_EQ(ulfnRecordVoiceBegin(&handle, CWnd::FromHandle(owner.hwnd())), 1);
     DSRECORDVOICEDATA data = request(path);
     ASSERT_EQ(ulfnRecordVoice(handle, data, pcm(2, 44100, 16)), 1);
     ASSERT_TRUE(pumpUntil([] { return !g_positions.empty() && g_positions.back() > 16000 + 2000; }, 10000));
+    EXPECT_EQ(crtStartedThreads(), threadsBefore + 1);
     {
         auto stop = swapEntry(&WaveInApi::stop, failingStop);
         EXPECT_EQ(ulfnRecordVoiceEnd(handle), 0);
     }
     EXPECT_EQ(pendingError().nCode, 5000);
     EXPECT_STREQ(pendingError().szText, "An error occurred while interrupting the recording process.");
-    auto* recorder = static_cast<CuMCIAudioRecorder*>(handle);
-    EXPECT_EQ(RecorderAccess::device(recorder), nullptr);
-    EXPECT_EQ(RecorderAccess::event(recorder), nullptr);
-    EXPECT_FALSE(RecorderAccess::anyBuffer(recorder));
-    EXPECT_EQ(WaitForSingleObject(recorder->m_hThread, 0), DWORD(WAIT_TIMEOUT)) << "the thread stays";
+    EXPECT_EQ(crtStartedThreads(), threadsBefore) << "the recorder's thread ended";
+    EXPECT_EQ(ulfnRecordVoiceEnd(handle), 0) << "the handle is gone";
     const size_t calls = g_positions.size();
     pump(200);
     EXPECT_EQ(g_positions.size(), calls) << "no timer";
@@ -202,19 +174,10 @@ TEST_F(VoiceRecording, FailedEndLeaksNothingAndTheNextRecordingWorks) {
     ASSERT_TRUE(pumpUntil([] { return !g_positions.empty() && g_positions.back() > 16000 + 2000; }, 10000));
     EXPECT_EQ(ulfnRecordVoiceEnd(next), 1);
     EXPECT_TRUE(readWav(fullPath("voice_after_failed_end.wav")).ok);
-    // The stranded thread ends with its process, as a host's would.
-    ufnDestroyMCIAudioRecorder(recorder);
 }
 
 // ---------------------------------------------------------------------------
 // The host program, run as a host is
-
-std::string hostExe() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of('\\') + 1) + "MelvoxHost.exe";
-}
 
 // A host killed from outside in the middle of a recording leaves a file that
 // sox and Python's wave open, holding all but at most the last buffer.

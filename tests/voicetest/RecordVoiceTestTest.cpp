@@ -4,7 +4,10 @@
 #include "ModalDriver.h"
 #include "VoiceTestSupport.h"
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 #include <cstring>
+#include <set>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -24,6 +27,17 @@ struct HostWindow {
     ~HostWindow() { DestroyWindow(hwnd); }
 };
 
+std::set<DWORD> fnThreadIds() {
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.insert(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
 // The dialog behind a window handle, as Melvox created it.
 CuVoiceTestDlg* fnDialogOf(HWND wnd) {
     return dynamic_cast<CuVoiceTestDlg*>(CWnd::FromHandlePermanent(wnd));
@@ -34,10 +48,14 @@ TEST(RecordWithVoiceTest, CancelEndsTheAttemptWithNothingLeft) {
     const std::string path = fnTempPath("voicetest_cancelled.wav");
     DeleteFileA(path.c_str());
     void* handle = nullptr;
+    const std::set<DWORD> before = fnThreadIds();
     ASSERT_EQ(1, ulfnRecordVoiceBegin(&handle, CWnd::FromHandle(host.hwnd)));
-    HANDLE thread = nullptr;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), static_cast<CuMCIAudioRecorder*>(handle)->m_hThread,
-                                GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0));
+    // The handle is an id, not the recorder: its thread is the one Begin started.
+    std::vector<HANDLE> started;
+    for (DWORD id : fnThreadIds())
+        if (!before.count(id))
+            if (HANDLE t = OpenThread(SYNCHRONIZE, FALSE, id)) started.push_back(t);
+    ASSERT_FALSE(started.empty());
     DSRECORDVOICEDATA data = {1, host.hwnd, path.c_str(), nullptr};
     HWND owner = nullptr;
     ModalDriver cancel("#32770", [&](HWND dialog) {
@@ -48,8 +66,11 @@ TEST(RecordWithVoiceTest, CancelEndsTheAttemptWithNothingLeft) {
     EXPECT_TRUE(cancel.fired());
     EXPECT_EQ(host.hwnd, owner) << "the dialog sits over the host's window";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << "no file";
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000)) << "the recorder's thread has ended";
-    CloseHandle(thread);
+    for (HANDLE t : started) {
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(t, 0)) << "the recorder's thread has ended";
+        CloseHandle(t);
+    }
+    EXPECT_EQ(0, ulfnRecordVoiceEnd(handle)) << "the handle is gone";
 }
 
 TEST(RecordWithVoiceTest, OkRecordsInTheDialogsFormat) {
