@@ -26,6 +26,7 @@ enum LiveKind : unsigned {
     kLiveSlider = 4,
     kLiveImage = 5,
     kLiveButton = 6,
+    kLiveReadSession = 7,
 };
 
 template <typename T> class LiveRegistry {
