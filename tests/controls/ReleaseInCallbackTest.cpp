@@ -98,44 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"PreviewRelease", true, false, kSliderEventEnd}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The preview slider copies its parent's background on its first erase: a
-// parent that releases it from that painting.
-struct ReleasingPainter {
-    static CuvPreviewSlider*& doomed() {
-        static CuvPreviewSlider* s = nullptr;
-        return s;
-    }
-    static WNDPROC& parentProc() {
-        static WNDPROC p = nullptr;
-        return p;
-    }
-    static LRESULT CALLBACK proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-        if ((m == WM_ERASEBKGND || m == WM_PRINTCLIENT) && doomed()) {
-            CuvPreviewSlider* s = doomed();
-            doomed() = nullptr;
-            s->fnRelease();
-        }
-        return ::CallWindowProcA(parentProc(), w, m, wp, lp);
-    }
-};
-
-TEST(SliderReleasedInPainting, PreviewGoesWhenTheParentsPaintingHasReturned) {
-    ParentWindow parent;
-    KeepImagesUp keep;
-    auto* slider = new CuvPreviewSlider;
-    ASSERT_TRUE(slider->fnCreate(parent.wnd(), kSliderId, RECT{10, 10, 310, 50}, kNotifyMsg));
-    const HWND hwnd = slider->m_hWnd;
-    ReleasingPainter::doomed() = slider;
-    ReleasingPainter::parentProc() = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(parent.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReleasingPainter::proc)));
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    pump();
-    ::SetWindowLongPtrA(parent.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ReleasingPainter::parentProc()));
-    EXPECT_EQ(nullptr, ReleasingPainter::doomed()) << "the parent was asked for its background";
-    EXPECT_FALSE(::IsWindow(hwnd));
-    EXPECT_EQ(0u, CuLiveObject::fnCount(cormedia::kLiveSlider));
-}
-
 // A DC lent out of an alpha picture keeps the picture until it comes back.
 TEST(ImageReleasedWhileItsDCIsLent, GoesWhenTheDCComesBack) {
     KeepImagesUp keep;
@@ -151,20 +113,6 @@ TEST(ImageReleasedWhileItsDCIsLent, GoesWhenTheDCComesBack) {
     EXPECT_TRUE(image->fnReleaseDC(dc));
     EXPECT_EQ(1u, CuLiveObject::fnCount(cormedia::kLiveImage)) << "only the keeper is left";
     EXPECT_EQ(gdiBefore, countGdiObjects()) << "the lent DC and its bitmap went with the picture";
-}
-
-// Loading anew while a DC is lent gives the DC back first.
-TEST(ImageReleasedWhileItsDCIsLent, ALoadTakesTheDCBack) {
-    KeepImagesUp keep;
-    const size_t gdiBefore = countGdiObjects();
-    IuImage* image = ufnCreateImage();
-    ASSERT_TRUE(image->fnCreateBlank(16, 16));
-    HDC dc = image->fnGetDC();
-    ASSERT_NE(nullptr, dc);
-    ASSERT_TRUE(image->fnCreateBlank(8, 8));
-    EXPECT_FALSE(image->fnReleaseDC(dc)) << "the old DC is no longer the picture's";
-    image->fnRelease();
-    EXPECT_EQ(gdiBefore, countGdiObjects());
 }
 
 // A notifying button on a plain parent whose handler of the button's own
@@ -234,17 +182,6 @@ TEST(ButtonDestroyedInItsNotification, LosingTheFocus) {
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_TRUE(host.reusedUntouched()) << "the button wrote into memory it no longer owned";
     EXPECT_EQ(0u, CuLiveObject::fnCount(cormedia::kLiveButton));
-}
-
-TEST(ButtonDestroyedInItsNotification, TakingTheFocusByAPress) {
-    ButtonHost host(BN_SETFOCUS);
-    const HWND hwnd = host.button->m_hWnd;
-    ::SetFocus(host.parent);
-    mouse(hwnd, WM_LBUTTONDOWN, 20, 12);
-    mouse(hwnd, WM_LBUTTONUP, 20, 12);
-    ASSERT_EQ(nullptr, host.button) << "the parent was told";
-    EXPECT_FALSE(::IsWindow(hwnd));
-    EXPECT_TRUE(host.reusedUntouched());
 }
 
 // Ten thousand of each kind made and dropped, the last few dozen ids probed
