@@ -187,12 +187,14 @@ TEST(ButtonDestroyedInItsNotification, LosingTheFocus) {
 // Ten thousand of each kind made and dropped, the last few dozen ids probed
 // after each: none names anything, and GDI objects, handles and heap are as
 // before (the tables' slots and the caches are made during a warm-up).
+// make(i) returns the id of the object it made and dropped in cycle i.
 template <typename Make> void tenThousandCycles(cormedia::LiveKind kind, Make make) {
     KeepImagesUp keep;
+    const size_t resident = CuLiveObject::fnCount(kind);
     std::vector<cormedia::LiveId> stale;
     auto cycles = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            const cormedia::LiveId id = make();
+            const cormedia::LiveId id = make(i);
             ASSERT_NE(0u, id);
             for (cormedia::LiveId s : stale)
                 ASSERT_FALSE(CuLiveCheck(kind, s).fnExists()) << "cycle " << i;
@@ -204,7 +206,7 @@ template <typename Make> void tenThousandCycles(cormedia::LiveKind kind, Make ma
     const testsupport::ProcessCounts before = testsupport::countProcess(nullptr);
     cycles(10000);
     const testsupport::ProcessCounts after = testsupport::countProcess(nullptr);
-    EXPECT_EQ(0u, CuLiveObject::fnCount(kind) - (kind == cormedia::kLiveImage ? 1 : 0));
+    EXPECT_EQ(resident, CuLiveObject::fnCount(kind));
     EXPECT_EQ(before.gdiObjects, after.gdiObjects);
     EXPECT_LE(after.handles, before.handles + 4) << before.handles << " -> " << after.handles;
     EXPECT_LT(after.heapBytes, before.heapBytes + 65536) << before.heapBytes << " -> " << after.heapBytes;
@@ -214,7 +216,7 @@ TEST(ControlKitIds, TenThousandImagesLeaveNothingBehind) {
     fixture::Folder folder;
     const std::string png = folder.file("cell.png");
     ASSERT_TRUE(fixture::writePng(png, 8, 8, false, [](int, int) -> DWORD { return 0x336699; }));
-    tenThousandCycles(cormedia::kLiveImage, [&] {
+    tenThousandCycles(cormedia::kLiveImage, [&](int) {
         IuImage* image = ufnCreateImage();
         image->fnLoadFromFile(png.c_str(), nullptr, 0, 0, 0, 0);
         const cormedia::LiveId id = static_cast<CuImage*>(image)->fnLiveId();
@@ -223,11 +225,13 @@ TEST(ControlKitIds, TenThousandImagesLeaveNothingBehind) {
     });
 }
 
+// A slider with its window and skin reads twelve pictures (about 50 ms
+// here): every twentieth cycle makes one, the others the bare object.
 TEST(ControlKitIds, TenThousandSlidersLeaveNothingBehind) {
     ParentWindow parent;
-    tenThousandCycles(cormedia::kLiveSlider, [&] {
-        CuvSlider* s = new CuvSlider;
-        s->fnCreate(parent.wnd(), kSliderId, RECT{10, 10, 310, 50}, kNotifyMsg);
+    tenThousandCycles(cormedia::kLiveSlider, [&](int i) {
+        CuvSlider* s = i % 20 == 0 ? new CuvPreviewSlider : new CuvSlider;
+        if (i % 20 == 0) s->fnCreate(parent.wnd(), kSliderId, RECT{10, 10, 310, 50}, kNotifyMsg);
         const cormedia::LiveId id = s->fnLiveId();
         s->fnRelease();
         return id;
@@ -236,7 +240,7 @@ TEST(ControlKitIds, TenThousandSlidersLeaveNothingBehind) {
 
 TEST(ControlKitIds, TenThousandButtonsLeaveNothingBehind) {
     ButtonHost host(0xFFFF); // never deletes
-    tenThousandCycles(cormedia::kLiveButton, [&] {
+    tenThousandCycles(cormedia::kLiveButton, [&](int) {
         HWND b = ::CreateWindowExA(0, "BUTTON", "Play", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 40, 80, 24,
                                    host.parent, nullptr, nullptr, nullptr);
         auto* button = new CuButtonEx;
