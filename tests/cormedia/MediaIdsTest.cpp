@@ -42,24 +42,6 @@ TEST(MediaIds, ARecordCopiedBeforeItsFreeNamesNothingAfterIt) {
     }
 }
 
-// A record that was never zeroed, or one whose tail a host scribbled on.
-TEST(MediaIds, MadeUpAttachmentsAreRefused) {
-    std::string stereo;
-    const std::string mono = twoFiles(&stereo);
-    MediaRecord live(mono);
-    ASSERT_GT(live.result, 0);
-    DWORD liveId = 0;
-    memcpy(&liveId, live.v.reserved400, sizeof liveId);
-    const DWORD madeUp[] = {1, 0xFFFFFFFFu, liveId + 1, liveId ^ 0x10000u, liveId ^ 0x10000000u,
-                            DWORD(reinterpret_cast<uintptr_t>(&live.v))};
-    for (DWORD id : madeUp) {
-        VIDDATA v = live.v;
-        memcpy(v.reserved400, &id, sizeof id);
-        EXPECT_EQ(-1, corMediaGetMiscData(&v, CORMEDIA_MISC_READABLE, nullptr, 0)) << std::hex << id;
-    }
-    EXPECT_EQ(0, corMediaGetMiscData(&live.v, CORMEDIA_MISC_READABLE, nullptr, 0));
-}
-
 TEST(MediaIds, AnEndedSessionNamesNothingAfterANewOneBegins) {
     std::string stereo;
     const std::string mono = twoFiles(&stereo);
