@@ -35,12 +35,12 @@ CuLiveObject::~CuLiveObject() {
 }
 
 void CuLiveObject::fnMarkReleased() {
+    m_bReleased = true;
     if (auto e = registry(m_kind).find(m_id)) e->released = true;
 }
 
 bool CuLiveObject::fnReleased() const {
-    auto e = registry(m_kind).find(m_id);
-    return !e || e->released;
+    return m_bReleased;
 }
 
 size_t CuLiveObject::fnCount(LiveKind kind) {

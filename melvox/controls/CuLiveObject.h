@@ -32,6 +32,7 @@ private:
     friend class CuLiveCheck;
     cormedia::LiveKind m_kind;
     cormedia::LiveId m_id = 0;
+    bool m_bReleased = false;
 };
 
 class MELVOX_API CuLiveCheck {
