@@ -6,6 +6,8 @@
 #include "afxhandles.h"
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <new>
 
 IMPLEMENT_DYNAMIC(CTimeCodeCtrl, CWnd)
@@ -32,10 +34,22 @@ ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 namespace {
-// The mouse hook of the control that has the focus; at most one at a time.
-// Held so that even a hook left behind is removed when the module goes.
-afx::unique_hhook s_mouseHook;
-HWND s_hookOwner = nullptr;
+// The mouse hook of the control that has the focus, one per thread: the
+// hook sees only its own thread's input, and each user-interface thread has
+// a focus of its own. Held so that even a hook left behind is removed when
+// the module goes.
+struct ThreadHook {
+    afx::unique_hhook hook;
+    HWND owner = nullptr;
+};
+std::mutex s_hooksLock;
+std::map<DWORD, ThreadHook> s_hooks;
+
+HHOOK fnThreadHook() {
+    std::lock_guard<std::mutex> g(s_hooksLock);
+    auto it = s_hooks.find(::GetCurrentThreadId());
+    return it == s_hooks.end() ? nullptr : it->second.hook.get();
+}
 
 const double kDropFrameRate = 29.97;
 // One ten-minute block of drop-frame counting, and its minutes after the first.
@@ -156,7 +170,7 @@ CTimeCodeCtrl::~CTimeCodeCtrl() {
 }
 
 HHOOK CTimeCodeCtrl::fnGetMouseHook() {
-    return s_mouseHook.get();
+    return fnThreadHook();
 }
 
 BOOL CTimeCodeCtrl::fnInitialize(BOOL primaryBackground, BOOL editable, BOOL small) {
@@ -363,10 +377,20 @@ void CTimeCodeCtrl::fnNotify(WORD code) {
                        reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+void CTimeCodeCtrl::fnInstallHook() {
+    std::lock_guard<std::mutex> g(s_hooksLock);
+    ThreadHook& slot = s_hooks[::GetCurrentThreadId()];
+    slot.hook.reset(::SetWindowsHookExA(WH_MOUSE, &fnMouseHookProc, nullptr, ::GetCurrentThreadId()));
+    slot.owner = m_hWnd;
+    // Without a hook a click elsewhere does not end editing; the rest works.
+    if (!slot.hook) s_hooks.erase(::GetCurrentThreadId());
+}
+
 void CTimeCodeCtrl::fnRemoveHook() {
-    if (s_hookOwner == m_hWnd) {
-        s_mouseHook.reset();
-        s_hookOwner = nullptr;
+    std::lock_guard<std::mutex> g(s_hooksLock);
+    auto it = s_hooks.find(::GetCurrentThreadId());
+    if (it != s_hooks.end() && it->second.owner == m_hWnd) {
+        s_hooks.erase(it);
     }
 }
 
@@ -387,7 +411,7 @@ int CTimeCodeCtrl::fnFieldAt(int x) {
 }
 
 LRESULT CALLBACK CTimeCodeCtrl::fnMouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    HHOOK hook = s_mouseHook.get();
+    HHOOK hook = fnThreadHook();
     if (code == HC_ACTION && wParam == WM_LBUTTONDOWN) {
         const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
         HWND focus = ::GetFocus();
@@ -614,9 +638,8 @@ void CTimeCodeCtrl::OnTimer(UINT_PTR nIDEvent) {
 
 void CTimeCodeCtrl::OnSetFocus(CWnd*) {
     if (m_bEditable) {
-        // Only the focused control holds the module's hook.
-        s_mouseHook.reset(::SetWindowsHookExA(WH_MOUSE, &fnMouseHookProc, nullptr, ::GetCurrentThreadId()));
-        s_hookOwner = s_mouseHook ? m_hWnd : nullptr;
+        // Only the focused control of this thread holds the thread's hook.
+        fnInstallHook();
         fnNotify(EN_SETFOCUS);
         SetTimer(kTimerId, kSlowRepeatMs);
         // The hours field shows its tens digit while it is the focused current field.

@@ -39,7 +39,8 @@ public:
     int fnGetField(int field) const { return m_nFields[field]; }
     int fnGetCurrentField() const { return m_nCurrentField; }
     BOOL fnIsInitialized() const { return m_bInitialized; }
-    // The focus-time mouse hook of the module, null while no control has the focus.
+    // The focus-time mouse hook of the calling thread, null while none of its
+    // controls has the focus.
     static HHOOK fnGetMouseHook();
 
     // Arithmetic at a rate: frames per second (the rate rounded up), whether
@@ -92,6 +93,7 @@ private:
     void fnInvalidateCell(int cell);
     void fnInvalidateArrows();
     void fnNotify(WORD code);
+    void fnInstallHook();
     void fnRemoveHook();
     BOOL fnKeyDown(UINT key, UINT flags);
     int fnFieldAt(int x);

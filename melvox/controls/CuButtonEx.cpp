@@ -249,9 +249,12 @@ void CuButtonEx::OnPaint() {
     GetClientRect(&rc);
     ufnPreparePaintBuffer(paint.get(), rc.right, rc.bottom);
     HDC dc = ufnBeginPaintBuffer();
+    const CuLiveCheck check(m_live);
     ufnPaintParentBackground(::GetParent(m_hWnd), m_hWnd, dc);
-    fnDrawButton(dc);
-    ufnBlitPaintBuffer(paint.get(), 0, 0, rc.right, rc.bottom);
+    if (check.fnExists() && m_pImage) {
+        fnDrawButton(dc);
+        ufnBlitPaintBuffer(paint.get(), 0, 0, rc.right, rc.bottom);
+    }
     ufnEndPaintBuffer();
 }
 
@@ -260,8 +263,9 @@ BOOL CuButtonEx::OnEraseBkgnd(CDC*) {
 }
 
 void CuButtonEx::OnEnable(BOOL) {
+    const CuLiveCheck check(m_live);
     Default();
-    fnRedraw();
+    if (check.fnExists()) fnRedraw();
 }
 
 void CuButtonEx::OnDestroy() {
@@ -285,8 +289,10 @@ void CuButtonEx::OnTimer(UINT_PTR) {}
 
 void CuButtonEx::OnLButtonDown(UINT, CPoint) {
     m_bPressed = TRUE;
+    // The press takes the focus: a notifying button tells its parent.
+    const CuLiveCheck check(m_live);
     Default();
-    fnRedraw();
+    if (check.fnExists()) fnRedraw();
 }
 
 void CuButtonEx::OnLButtonUp(UINT, CPoint) {
@@ -315,7 +321,9 @@ LRESULT CuButtonEx::OnMouseHover(WPARAM, LPARAM) {
 }
 
 LRESULT CuButtonEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const CuLiveCheck check(m_live);
     LRESULT result = CButton::DefWindowProc(message, wParam, lParam);
+    if (!check.fnExists()) return result; // a notification's handler destroyed it
     if (message == WM_KILLFOCUS) {
         m_bPressed = FALSE;
         fnRedraw();

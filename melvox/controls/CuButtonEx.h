@@ -5,6 +5,7 @@
 // shadow. Text buttons without an image get the default skin in nine parts.
 #pragma once
 #include "CButton.h"
+#include "CuLiveObject.h"
 #include "MelvoxExport.h"
 
 class IuImage;
@@ -40,6 +41,8 @@ public:
 
     // The cell the button shows now.
     int fnGetStateIndex() const;
+    // The id this object stands under in the control kit's registry.
+    cormedia::LiveId fnLiveId() const { return m_live.fnId(); }
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -75,4 +78,7 @@ private:
     TRACKMOUSEEVENT m_track;
     int m_nHoverDx, m_nHoverDy;
     int m_nDisabledDx, m_nDisabledDy;
+    // The button's code stops after a call out (the button procedure's
+    // notifications, the parent's painting) when the parent destroyed it there.
+    CuLiveObject m_live{cormedia::kLiveButton};
 };

@@ -252,14 +252,35 @@ CuImage::CuImage() {
 }
 
 void CuImage::fnRelease() {
+    if (m_live.fnReleased()) return;
+    // The caller still draws into the DC it was lent: the object goes
+    // when the DC comes back.
+    if (m_lentDC) {
+        m_live.fnMarkReleased();
+        return;
+    }
+    fnDestroy();
+}
+
+void CuImage::fnDestroy() {
     fnImageReleased();
     fnFree();
     delete this;
 }
 
+bool CuImage::fnTakeBackDC() {
+    if (!m_lentGraphics) return false;
+    const bool ok = !m_lentDC || GdipReleaseDC(m_lentGraphics.get(), m_lentDC) == Ok;
+    GdipFlush(m_lentGraphics.get(), FlushIntentionSync);
+    // GDI+ refuses to delete a graphics whose DC is still out.
+    m_lentGraphics.reset();
+    m_lentDC = nullptr;
+    return ok;
+}
+
 void CuImage::fnFree() {
     m_composed.reset();
-    m_lentGraphics.reset();
+    fnTakeBackDC(); // a DC still lent out becomes invalid with the picture
     m_picture.reset();
     if (m_memDC && m_hSelectedOut) SelectObject(m_memDC.get(), m_hSelectedOut);
     m_hSelectedOut = nullptr;
@@ -622,23 +643,22 @@ BOOL CuImage::fnPaint9CellAll(HDC dc, const RECT* rc) {
 
 HDC CuImage::fnGetDC() {
     if (m_memDC) return m_memDC.get();
-    if (!m_picture) return nullptr;
-    m_lentGraphics.reset();
+    if (!m_picture || m_live.fnReleased()) return nullptr;
+    fnTakeBackDC(); // one DC at a time
     if (GdipGetImageGraphicsContext(m_picture.get(), m_lentGraphics.put()) != Ok) return nullptr;
-    HDC dc = nullptr;
-    if (GdipGetDC(m_lentGraphics.get(), &dc) != Ok) {
+    if (GdipGetDC(m_lentGraphics.get(), &m_lentDC) != Ok) {
+        m_lentDC = nullptr;
         m_lentGraphics.reset();
         return nullptr;
     }
-    return dc;
+    return m_lentDC;
 }
 
 BOOL CuImage::fnReleaseDC(HDC dc) {
     if (m_memDC && dc == m_memDC.get()) return TRUE;
-    if (!m_lentGraphics) return FALSE;
+    if (!m_lentGraphics || !dc || dc != m_lentDC) return FALSE;
     m_composed.reset(); // the picture has been drawn on
-    GpStatus status = GdipReleaseDC(m_lentGraphics.get(), dc);
-    GdipFlush(m_lentGraphics.get(), FlushIntentionSync);
-    m_lentGraphics.reset();
-    return status == Ok;
+    const bool ok = fnTakeBackDC();
+    if (m_live.fnReleased()) fnDestroy();
+    return ok ? TRUE : FALSE;
 }

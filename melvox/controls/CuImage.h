@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include "CuGdiplusRef.h"
+#include "CuLiveObject.h"
 #include "GdiplusHandles.h"
 #include "IuImage.h"
 
@@ -41,6 +42,9 @@ public:
     BOOL fnReleaseDC(HDC dc) override;
     void fnRelease() override;
 
+    // The id this object stands under in the control kit's registry.
+    cormedia::LiveId fnLiveId() const { return m_live.fnId(); }
+
 private:
     ~CuImage() = default;
     // The composed picture becomes this object's; opaque ones get a GDI copy.
@@ -48,6 +52,9 @@ private:
     BOOL fnApplyPalette();
     bool fnDrawComposed(HDC dc, const RECT& r, int kind, int sx, int sy, int d, int e);
     Gdiplus::ColorPalette* fnPalette() const;
+    // Gives the lent DC back to GDI+ and drops its graphics; false when none was lent.
+    bool fnTakeBackDC();
+    void fnDestroy();
 
     afx::unique_hdc m_memDC;
     afx::unique_hbitmap m_bitmap;
@@ -56,8 +63,12 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     mvx::unique_gpgraphics m_lentGraphics;
+    HDC m_lentDC = nullptr; // what fnGetDC lent out of m_lentGraphics
     std::unique_ptr<DWORD[]> m_pPalette; // flags, count, then count ARGB entries
     mvx::unique_gpbitmap m_composed;     // the last tiled or nine-part layout
     int m_composedKey[7] = {};           // its kind, source x, y, cell size and rectangle size
     CuGdiplusRef m_gdiplus;
+    // Released while a DC of the picture is lent out: the object goes when
+    // the DC comes back through fnReleaseDC.
+    CuLiveObject m_live{cormedia::kLiveImage};
 };

@@ -212,7 +212,9 @@ void CuvPreviewSlider::ComposeBackground(HDC target) {
     RECT rc;
     GetClientRect(&rc);
     int w = rc.right;
+    const CuLiveCheck check(m_live);
     afx::unique_hbitmap bmp(ufnCaptureParentBackground(::GetParent(m_hWnd), m_hWnd));
+    if (!check.fnWanted()) return TRUE; // the parent's painting released it
     if (!bmp) {
         // No parent to copy from: a plain dialog-coloured ground.
         bmp.reset(::CreateCompatibleBitmap(target, std::max(w, 1), std::max<int>(rc.bottom, 1)));
@@ -285,15 +287,22 @@ void CuvPreviewSlider::OnPaint() {
 
 void CuvPreviewSlider::OnLButtonDown(UINT nFlags, CPoint point) {
     if (m_nRange == 0 || !m_bShowThumb) return;
-    if (InSegmentEditing() && fnClickSegments(nFlags, point.x, point.y)) Invalidate(TRUE);
+    const CuLiveCheck check(m_live);
+    if (InSegmentEditing() && fnClickSegments(nFlags, point.x, point.y)) {
+        if (!check.fnWanted()) return;
+        Invalidate(TRUE);
+    }
     POINT pt{point.x, point.y};
     int th = m_size[kSizeThumb].cy;
-    if (!PressPart(pt, m_rcOut.left - point.x)) {
+    const bool hit = PressPart(pt, m_rcOut.left - point.x);
+    if (!check.fnWanted()) return;
+    if (!hit) {
         if (point.y <= 0 || point.y > th) {
             Default();
             return;
         }
         JumpThumb(pt);
+        if (!check.fnWanted()) return;
     }
     SetCapture();
     Default();

@@ -100,9 +100,24 @@ RECT CuvSlider::MarkSpan() const {
     return Span(m_rcIn, m_rcOut, rc.bottom);
 }
 
-void CuvSlider::Notify(WORD part, WORD event, LPARAM value) {
-    if (m_nNotifyMsg == 0 || !m_pParent) return;
+bool CuvSlider::Notify(WORD part, WORD event, LPARAM value) {
+    if (m_nNotifyMsg == 0 || !m_pParent) return true;
+    const CuLiveCheck check(m_live);
     ::SendMessageA(m_pParent->GetSafeHwnd(), m_nNotifyMsg, MAKEWPARAM(event, part), value);
+    return check.fnWanted();
+}
+
+LRESULT CuvSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const CuLiveCheck check(m_live);
+    ++m_nBusy;
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (!check.fnExists()) return result; // destroyed under its own handler: nothing of it is left
+    if (--m_nBusy == 0 && m_live.fnReleased()) {
+        ++m_nBusy; // the window's last messages come through here as well
+        DestroyWindow();
+        delete this;
+    }
+    return result;
 }
 
 void CuvSlider::FreeSegments() {
@@ -121,6 +136,12 @@ BOOL CuvSlider::fnCreate(CWnd* pParent, UINT nID, const RECT& rect, UINT nNotify
 }
 
 void CuvSlider::fnRelease() {
+    // From a caller's code that one of the slider's handlers runs (a
+    // notification): the slider goes once that handler has returned.
+    if (m_nBusy > 0) {
+        m_live.fnMarkReleased();
+        return;
+    }
     DestroyWindow();
     delete this;
 }
@@ -484,7 +505,7 @@ BOOL CuvSlider::HoverSegmentsAt(int x, int y, int top, const ValueToPixel& px) {
     for (int i = 0; i < m_segments.GetSize(); ++i) {
         if (x < px(Segment(i)->in) || x > px(Segment(i)->out)) continue;
         if (i == m_nSelSegment) return FALSE;
-        Notify(kSliderPartSegmentHover, kSliderEventMove, 0);
+        if (!Notify(kSliderPartSegmentHover, kSliderEventMove, 0)) return FALSE;
     }
     return TRUE;
 }
@@ -852,18 +873,22 @@ void CuvSlider::OnLButtonDown(UINT nFlags, CPoint point) {
     RECT track{};
     GetClientRect(&track);
     track.top = m_size[kSizeMiddle].cy / 2 + 1;
+    const CuLiveCheck check(m_live);
     if (InSegmentEditing() && fnClickSegments(nFlags, point.x, point.y)) {
-        Invalidate(TRUE);
+        if (check.fnWanted()) Invalidate(TRUE);
         return;
     }
     POINT pt{point.x, point.y};
-    if (!PressPart(pt, point.x - m_rcOut.left) && ::PtInRect(&track, pt)) {
+    const bool hit = PressPart(pt, point.x - m_rcOut.left);
+    if (!check.fnWanted()) return;
+    if (!hit && ::PtInRect(&track, pt)) {
         // A double click already queued whole: the second press does the work.
         MSG msg;
         if (::PeekMessageA(&msg, m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) &&
             ::PeekMessageA(&msg, m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE))
             return;
         JumpThumb(pt);
+        if (!check.fnWanted()) return;
     }
     SetCapture();
 }
@@ -953,8 +978,9 @@ void CuvSlider::OnLButtonUp(UINT, CPoint) {
 
 void CuvSlider::OnCancelMode() {
     // Before default processing, which would take the capture away first.
+    const CuLiveCheck check(m_live);
     EndDrag();
-    Default();
+    if (check.fnWanted()) Default();
 }
 
 void CuvSlider::OnWindowPosChanging(WINDOWPOS* pPos) {

@@ -4,6 +4,7 @@
 // to the parent as one caller-chosen message (see IuvSlider.h).
 #pragma once
 #include <functional>
+#include "CuLiveObject.h"
 #include "IuvSlider.h"
 #include "MelvoxExport.h"
 
@@ -107,8 +108,14 @@ public:
     const RECT& InHandleRect() const { return m_rcIn; }
     const RECT& OutHandleRect() const { return m_rcOut; }
     double ThumbCentre() const { return m_dThumbCentre; }
+    // The id this object stands under in the control kit's registry.
+    cormedia::LiveId fnLiveId() const { return m_live.fnId(); }
 
 protected:
+    // Counts the slider's own handlers on the stack: a release from a
+    // caller's code they run takes effect when the outermost returns.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -122,7 +129,9 @@ protected:
     int ClientWidth() const;
     // The pixel of value v for marks, segments, cursor mark and bookmarks.
     int ValueX(UINT v) const;
-    void Notify(WORD part, WORD event, LPARAM value);
+    // False when the parent released or destroyed the slider meanwhile: the
+    // caller then stops without touching it.
+    bool Notify(WORD part, WORD event, LPARAM value);
     // The release of a drag, from WM_LBUTTONUP, WM_CANCELMODE or a queued release.
     void EndDrag();
     TRIM_SEGMENT* Segment(int i) const { return static_cast<TRIM_SEGMENT*>(m_segments[i]); }
@@ -177,4 +186,6 @@ protected:
     RECT m_rcIn;
     RECT m_rcOut;
     BOOL m_bSegmentEditing;
+    CuLiveObject m_live{cormedia::kLiveSlider};
+    int m_nBusy = 0;
 };

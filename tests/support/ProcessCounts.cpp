@@ -41,7 +41,9 @@ long countHandles() {
 
 // The shared GDI handle table: 16-byte entries on 32-bit Windows, 24 bytes
 // in Wine's own layout, whose type byte is non-zero for a live object.
-long countGdi() {
+} // namespace
+
+long countGdiObjects() {
 #ifdef _WIN64
     return -1;
 #else
@@ -59,7 +61,7 @@ long countGdi() {
 #endif
 }
 
-long long countHeap() {
+long long countHeapBytes() {
     DWORD n = GetProcessHeaps(0, nullptr);
     std::vector<HANDLE> heaps(n + 16);
     n = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
@@ -98,15 +100,40 @@ long long countCommitted() {
     return bytes;
 }
 
-} // namespace
+long countThreadsStartedIn(HMODULE module) {
+    using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    if (!query || !module) return -1;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const std::uint8_t*>(module) + dos->e_lfanew);
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(module), end = begin + nt->OptionalHeader.SizeOfImage;
+    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    long n = 0;
+    THREADENTRY32 t{};
+    t.dwSize = sizeof t;
+    for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) {
+        if (t.th32OwnerProcessID != GetCurrentProcessId()) continue;
+        const HANDLE h = OpenThread(THREAD_QUERY_INFORMATION, FALSE, t.th32ThreadID);
+        if (!h) continue;
+        std::uintptr_t start = 0;
+        const ULONG kWin32StartAddress = 9;
+        if (query(h, kWin32StartAddress, &start, sizeof start, nullptr) == 0) n += start >= begin && start < end;
+        CloseHandle(h);
+    }
+    CloseHandle(snap);
+    return n;
+}
 
-ProcessCounts countProcess() {
+ProcessCounts countProcess(HMODULE threadsOf) {
     ProcessCounts c;
     c.handles = countHandles();
-    c.gdiObjects = countGdi();
-    c.heapBytes = countHeap();
+    c.gdiObjects = countGdiObjects();
+    c.heapBytes = countHeapBytes();
     c.threads = countThreads();
     c.privateBytes = countCommitted();
+    if (threadsOf) c.threadsInModule = countThreadsStartedIn(threadsOf);
     return c;
 }
 

@@ -1,9 +1,12 @@
 // What this process holds, counted the way Wine lets it be counted: kernel
 // handles from the system's handle list, GDI objects from the PEB's GDI
 // handle table, heap bytes by walking every heap, committed private memory
-// region by region, threads by Toolhelp.
+// region by region, threads by Toolhelp, and threads that began in a given
+// module by each thread's start address. Wine answers GetGuiResources and
+// GetProcessHandleCount with 0, and its own threads come and go, so a leak
+// check counts threads of one module, not of the process.
 #pragma once
-#include <cstddef>
+#include <windows.h>
 
 namespace testsupport {
 
@@ -13,8 +16,12 @@ struct ProcessCounts {
     long long heapBytes = -1; // bytes in busy blocks of every heap of the process
     long threads = -1;
     long long privateBytes = -1; // committed private memory of the process
+    long threadsInModule = -1;   // with countProcess(module) only
 };
 
-ProcessCounts countProcess();
+ProcessCounts countProcess(HMODULE threadsOf = nullptr);
+long countGdiObjects();
+long long countHeapBytes();
+long countThreadsStartedIn(HMODULE module);
 
 } // namespace testsupport

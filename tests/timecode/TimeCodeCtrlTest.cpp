@@ -392,14 +392,7 @@ TEST(TimeCodeFocus, ClickElsewhereEndsEditing) {
     ::SetFocus(c.hwnd());
     pump();
     c.parent.notes.clear();
-    POINT p = {190, 20};
-    ::ClientToScreen(c.parent.hwnd(), &p);
-    ::SetCursorPos(p.x, p.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(::SendInput(2, in, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(realClick(c.parent.hwnd(), 190, 20));
     pumpFor(200);
     EXPECT_EQ(::GetFocus(), c.parent.hwnd());
     EXPECT_EQ(c.parent.noteList(), "change,killfocus");

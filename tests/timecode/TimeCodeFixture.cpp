@@ -145,6 +145,17 @@ void mouseMove(HWND to, int x, int y) {
     pump();
 }
 
+bool realClick(HWND over, int x, int y) {
+    POINT p = {x, y};
+    ::ClientToScreen(over, &p);
+    ::SetCursorPos(p.x, p.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, in, sizeof(INPUT)) == 2;
+}
+
 Control::Control(BOOL editable, BOOL small, bool initialise) {
     RECT rc = {10, 10, 10 + 105, 10 + 21};
     ctrl.Create(TIMECODE_CLASS_NAME, "0;0", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc,

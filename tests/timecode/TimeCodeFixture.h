@@ -51,6 +51,9 @@ void typeKeys(HWND to, const char* keys);
 void mouseDown(HWND to, int x, int y);
 void mouseUp(HWND to, int x, int y);
 void mouseMove(HWND to, int x, int y);
+// A real left click (SendInput) at a client point of a window: what the
+// focus-time mouse hook sees.
+bool realClick(HWND over, int x, int y);
 
 // A control on a parent, created by class name like the clip dialog does.
 struct Control {

@@ -26,7 +26,8 @@ enum LiveKind : unsigned {
     kLiveSlider = 4,
     kLiveImage = 5,
     kLiveButton = 6,
-    kLivePixelBuffer = 7,
+    kLiveReadSession = 7,
+    kLivePixelBuffer = 8,
 };
 
 template <typename T> class LiveRegistry {

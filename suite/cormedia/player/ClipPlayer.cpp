@@ -47,19 +47,39 @@ std::unique_ptr<ClipPlayer> ClipPlayer::create(const char* path) {
         if (p->m_pcm.fileChannels() <= 2 || !p->m_pcm.reopen(2)) return nullptr;
         if (!p->m_out.open(p->m_pcm.format(), p->m_bufferEvent.get(), frames)) return nullptr;
     }
-    p->m_refill = std::thread(&ClipPlayer::run, p.get());
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&refillMain),
+                            &p->m_library))
+        return nullptr;
+    p->m_refill.reset(CreateThread(nullptr, 0, &refillMain, p.get(), 0, nullptr));
+    if (!p->m_refill) {
+        FreeLibrary(p->m_library);
+        return nullptr;
+    }
     return p;
 }
 
-ClipPlayer::~ClipPlayer() {
+DWORD WINAPI ClipPlayer::refillMain(void* player) {
+    auto* p = static_cast<ClipPlayer*>(player);
+    const HMODULE library = p->m_library; // p may be gone once run returns
+    p->run();
+    FreeLibraryAndExitThread(library, 0);
+}
+
+bool ClipPlayer::end() {
     {
         std::lock_guard<std::mutex> g(m_lock);
         m_quit = true;
     }
-    if (m_refill.joinable()) {
-        SetEvent(m_bufferEvent.get());
-        m_refill.join();
+    if (m_refill) {
+        SetEvent(m_bufferEvent.get()); // else it sees m_quit at its next poll
+        if (WaitForSingleObject(m_refill.get(), INFINITE) != WAIT_OBJECT_0) return false;
+        m_refill.reset();
     }
+    return m_out.close();
+}
+
+ClipPlayer::~ClipPlayer() {
+    end();
 }
 
 uint32_t ClipPlayer::msToTicks(uint32_t ms) const {
@@ -90,9 +110,9 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
         const bool atPause = start <= m_pausedTick ? m_pausedTick - start <= msToTicks(kResumeBehindMs)
                                                    : start - m_pausedTick <= msToTicks(kResumeAheadMs);
         if (atPause) {
+            if (!m_out.restart()) return 0; // still paused
             m_fades = fades;
             m_clockStart = qpcNow();
-            m_out.restart();
             m_state = State::Playing;
             m_idleSeen = false;
             SetEvent(m_bufferEvent.get());
@@ -100,8 +120,12 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
         }
     }
 
-    m_out.reset();
-    m_out.restart(); // a reset leaves a paused device paused
+    // A reset leaves a paused device paused. A device that refuses either
+    // may still hold the old range or stay silent: nothing is played.
+    if (!m_out.reset() || !m_out.restart()) {
+        m_state = State::Stopped;
+        return 0;
+    }
     m_first = first;
     m_last = last;
     m_segmentStart = m_cursor = start;
@@ -122,9 +146,9 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
 
 int ClipPlayer::stop() {
     std::lock_guard<std::mutex> g(m_lock);
-    m_out.reset();
-    m_state = State::Stopped;
     m_pendingFades = FadeEnvelope();
+    if (!m_out.reset()) return 0; // it may still sound: the state stays as heard
+    m_state = State::Stopped;
     return 1;
 }
 
@@ -132,7 +156,7 @@ int ClipPlayer::pause() {
     std::lock_guard<std::mutex> g(m_lock);
     if (m_state == State::Paused) return 1;
     if (m_state != State::Playing) return 0;
-    m_out.pause();
+    if (!m_out.pause()) return 0;
     m_pausedTick = heardTickLocked();
     m_activeTicks += qpcNow() - m_clockStart;
     m_state = State::Paused;
@@ -217,8 +241,9 @@ bool ClipPlayer::drainedLocked() {
 
 void ClipPlayer::run() {
     for (;;) {
-        // The timeout only guards against a signal lost to a reset.
-        WaitForSingleObject(m_bufferEvent.get(), 50);
+        // The timeout only guards against a signal lost to a reset; a wait
+        // that fails leaves the loop polling at the same pace.
+        if (WaitForSingleObject(m_bufferEvent.get(), 50) == WAIT_FAILED) Sleep(50);
         std::lock_guard<std::mutex> g(m_lock);
         if (m_quit) return;
         if (m_state == State::Playing || m_state == State::Paused) refillLocked();

@@ -8,7 +8,6 @@
 #include "WaveOutDevice.h"
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace cormedia::player {
 
@@ -19,6 +18,11 @@ public:
     ClipPlayer(const ClipPlayer&) = delete;
     ClipPlayer& operator=(const ClipPlayer&) = delete;
     ~ClipPlayer();
+
+    // Stops the refill thread and closes the device. False when either
+    // could not be done: the player then still owns memory the thread or the
+    // device may use, and must be kept alive.
+    bool end();
 
     // Plays ticks [first, last) from `start`. While paused with the same
     // range and a start at the pause point (as far as a poll of the host
@@ -38,6 +42,7 @@ private:
     enum class State { Stopped, Playing, Paused, Finished };
 
     ClipPlayer() = default;
+    static DWORD WINAPI refillMain(void* player);
     void run();
     void refillLocked();
     bool drainedLocked();
@@ -70,7 +75,11 @@ private:
     FadeEnvelope m_pendingFades;
     FadeEnvelope m_fades;
 
-    std::thread m_refill; // last: starts once everything above exists
+    // The refill thread holds a reference to this library until its very
+    // end: a host that frees the library while a player lives leaves the
+    // code mapped under the thread.
+    HMODULE m_library = nullptr;
+    afx::unique_handle m_refill; // last: starts once everything above exists
 };
 
 } // namespace cormedia::player

@@ -1,27 +1,40 @@
-// The player's three exports. A handle is a ClipPlayer the library made; the
-// table of live players turns a stale or foreign handle into a harmless call
-// instead of a crash.
+// The player's three exports. A handle is the id of a ClipPlayer in the
+// table of live players: a stale, doubled or made-up handle names nothing
+// and the call is refused, even once a new player has taken its place.
 #include "ClipPlayer.h"
-#include "AddressRegistry.h"
+#include "LiveRegistry.h"
 #include "PlayerFlags.h"
+#include <vector>
 
-using cormedia::AddressRegistry;
+using cormedia::LiveId;
+using cormedia::LiveRegistry;
 using cormedia::player::ClipPlayer;
 
 namespace {
 
+using Players = LiveRegistry<ClipPlayer>;
+
 // Never destroyed, like the library's other tables: a player a host leaves
 // behind at exit is not stopped under the loader lock.
-AddressRegistry<ClipPlayer>& players() {
-    static auto* r = new AddressRegistry<ClipPlayer>;
+Players& players() {
+    static auto* r = new Players(cormedia::kLivePlayer);
     return *r;
+}
+
+// Players that could not be ended cleanly: their thread or their device may
+// still use their memory, so it is never freed.
+void keepForever(std::shared_ptr<ClipPlayer> p) {
+    static auto* kept = new std::vector<std::shared_ptr<ClipPlayer>>;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> g(lock);
+    kept->push_back(std::move(p));
 }
 
 // Runs `f` on the live player behind `handle`; `none` when there is none.
 // The table's reference keeps the player alive through the call, even when
 // another thread ends it meanwhile.
 template <typename F> int withPlayer(void* handle, int none, F f) {
-    const std::shared_ptr<ClipPlayer> p = handle ? players().find(handle) : nullptr;
+    const std::shared_ptr<ClipPlayer> p = players().find(Players::fromHandle(handle));
     return p ? f(*p) : none;
 }
 
@@ -44,6 +57,13 @@ int runAction(ClipPlayer& p, int action, DWORD_PTR v1, DWORD_PTR v2, DWORD_PTR v
     }
 }
 
+// Ends a player taken out of the table; false when it had to be kept.
+bool endPlayer(std::shared_ptr<ClipPlayer> p) {
+    if (p->end()) return true;
+    keepForever(std::move(p));
+    return false;
+}
+
 } // namespace
 
 // The player plays audio only and is polled for its position, whatever the
@@ -53,9 +73,14 @@ int __cdecl corMediaPlayBeginEx(VIDDATA* info, HWND, HWND, void** handle, DWORD)
     *handle = nullptr;
     if (!info) return 0;
     try {
-        std::unique_ptr<ClipPlayer> p = ClipPlayer::create(info->szPath);
+        std::shared_ptr<ClipPlayer> p = ClipPlayer::create(info->szPath);
         if (!p) return 0;
-        *handle = players().add(std::move(p));
+        const LiveId id = players().add(p);
+        if (!id) {
+            endPlayer(std::move(p)); // every slot taken
+            return 0;
+        }
+        *handle = Players::toHandle(id);
         return 1;
     } catch (...) {
         return 0;
@@ -74,7 +99,10 @@ int __cdecl corMediaPlayAction(VIDDATA*, int action, DWORD_PTR v1, DWORD_PTR v2,
 
 int __cdecl corMediaPlayEnd(VIDDATA*, void* handle) {
     try {
-        return handle && players().remove(handle) ? 1 : 0;
+        // A call running on another thread at the same time keeps the
+        // object, which then has a closed device, until it returns.
+        std::shared_ptr<ClipPlayer> p = players().remove(Players::fromHandle(handle));
+        return p && endPlayer(std::move(p)) ? 1 : 0;
     } catch (...) {
         return 0;
     }

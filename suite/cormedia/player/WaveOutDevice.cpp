@@ -6,20 +6,29 @@ WaveOutDevice::~WaveOutDevice() {
     close();
 }
 
-void WaveOutDevice::close() {
-    if (!m_out) return;
-    // Headers must be back and unprepared before the device may close.
-    waveOutReset(m_out.get());
+bool WaveOutDevice::close() {
+    if (!m_out) return true;
+    // Headers must be back and unprepared before the device may close; one
+    // it still holds stays prepared, and so does the device.
+    waveOutReset(m_out.get()); // what it leaves queued, unprepare tells
+    bool allBack = true;
     for (int i = 0; i < kBuffers; ++i) {
-        if (m_prepared[i]) waveOutUnprepareHeader(m_out.get(), &m_headers[i], sizeof(WAVEHDR));
+        if (!m_prepared[i]) continue;
+        if (waveOutUnprepareHeader(m_out.get(), &m_headers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+            allBack = false;
+            continue;
+        }
         m_prepared[i] = false;
         m_headers[i] = WAVEHDR{};
     }
-    m_out.reset();
+    if (!allBack) return false;
+    if (waveOutClose(m_out.get()) != MMSYSERR_NOERROR) return false; // still open: tried again later
+    m_out.release();
+    return true;
 }
 
 bool WaveOutDevice::open(const WAVEFORMATEX& format, HANDLE doneEvent, uint32_t framesPerBuffer) {
-    close();
+    if (!close()) return false;
     HWAVEOUT out = nullptr;
     if (waveOutOpen(&out, WAVE_MAPPER, &format, DWORD_PTR(doneEvent), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR)
         return false;
@@ -79,14 +88,14 @@ uint32_t WaveOutDevice::playedFrames() const {
     return 0;
 }
 
-void WaveOutDevice::reset() {
-    waveOutReset(m_out.get());
+bool WaveOutDevice::reset() {
+    return waveOutReset(m_out.get()) == MMSYSERR_NOERROR;
 }
-void WaveOutDevice::pause() {
-    waveOutPause(m_out.get());
+bool WaveOutDevice::pause() {
+    return waveOutPause(m_out.get()) == MMSYSERR_NOERROR;
 }
-void WaveOutDevice::restart() {
-    waveOutRestart(m_out.get());
+bool WaveOutDevice::restart() {
+    return waveOutRestart(m_out.get()) == MMSYSERR_NOERROR;
 }
 
 } // namespace cormedia::player

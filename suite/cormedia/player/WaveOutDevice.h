@@ -30,14 +30,18 @@ public:
 
     // Frames played since open or the last reset.
     uint32_t playedFrames() const;
-    void reset(); // every buffer comes back, the position returns to 0
-    void pause();
-    void restart();
+    // False when the device refused.
+    bool reset(); // every buffer comes back, the position returns to 0
+    bool pause();
+    bool restart();
+    // Every buffer back and unprepared, the device closed. False when the
+    // device still holds a buffer: this object then owns memory winmm may
+    // write into and must be kept alive.
+    bool close();
 
 private:
     bool isDone(int buffer) const;
     int queuedCount() const;
-    void close();
 
     afx::unique_hwaveout m_out;
     WAVEHDR m_headers[kBuffers]{};

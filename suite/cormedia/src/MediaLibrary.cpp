@@ -4,7 +4,7 @@
 #include "cormedia.h"
 #include "AudioSession.h"
 #include "InfoDialog.h"
-#include "AddressRegistry.h"
+#include "LiveRegistry.h"
 #include "MediaProbe.h"
 #include <cstring>
 #include <new>
@@ -24,23 +24,25 @@ struct Session {
 
 // Never destroyed: what a host leaves open at exit would otherwise be
 // closed under the loader lock, into codecs that may be gone already.
-AddressRegistry<Attachment>& attachments() {
-    static auto* r = new AddressRegistry<Attachment>;
+LiveRegistry<Attachment>& attachments() {
+    static auto* r = new LiveRegistry<Attachment>(kLiveAttachment);
     return *r;
 }
-AddressRegistry<Session>& sessions() {
-    static auto* r = new AddressRegistry<Session>;
+LiveRegistry<Session>& sessions() {
+    static auto* r = new LiveRegistry<Session>(kLiveReadSession);
     return *r;
 }
 
-// The attachment lives in the library-owned tail of the record.
-Attachment* storedAttachment(const VIDDATA* info) {
-    Attachment* a = nullptr;
-    std::memcpy(&a, info->reserved400, sizeof a);
-    return a;
+// The attachment's id lives in the library-owned tail of the record. A
+// record copied before a free, or one never zeroed, holds an id that names
+// nothing live.
+LiveId storedAttachment(const VIDDATA* info) {
+    LiveId id = 0;
+    std::memcpy(&id, info->reserved400, sizeof id);
+    return id;
 }
-void storeAttachment(VIDDATA* info, Attachment* a) {
-    std::memcpy(info->reserved400, &a, sizeof a);
+void storeAttachment(VIDDATA* info, LiveId id) {
+    std::memcpy(info->reserved400, &id, sizeof id);
 }
 
 std::shared_ptr<const MediaDescription> mediaOf(const VIDDATA* info) {
@@ -154,9 +156,11 @@ int beginSession(VIDDATA* info, void** handle, const WAVEFORMATEX* want, WAVEFOR
             std::memcpy(result, plain.data(), 18);
         }
     }
-    auto s = std::make_unique<Session>();
+    auto s = std::make_shared<Session>();
     s->audio = std::move(audio);
-    *handle = sessions().add(std::move(s));
+    const LiveId id = sessions().add(std::move(s));
+    if (!id) return 0; // every slot taken
+    *handle = LiveRegistry<Session>::toHandle(id);
     return 1;
 }
 
@@ -176,7 +180,7 @@ CORMEDIA_API int __cdecl corMediaGetFileInfo(VIDDATA* info) {
     if (!info) return 0;
     return guarded(
         [&] {
-            if (storedAttachment(info)) attachments().remove(storedAttachment(info));
+            attachments().remove(storedAttachment(info));
             clearResults(info);
             char path[261];
             std::memcpy(path, info->szPath, 260);
@@ -186,9 +190,14 @@ CORMEDIA_API int __cdecl corMediaGetFileInfo(VIDDATA* info) {
             const ProbeResult r = MediaProbe::describe(path, *d);
             if (r != ProbeResult::Ok) return resultOf(r);
             fill(info, *d);
-            auto a = std::make_unique<Attachment>();
+            auto a = std::make_shared<Attachment>();
             a->media = d;
-            storeAttachment(info, attachments().add(std::move(a)));
+            const LiveId id = attachments().add(std::move(a));
+            if (!id) {
+                clearResults(info); // nothing to read the results through
+                return 0;
+            }
+            storeAttachment(info, id);
             return 1;
         },
         0);
@@ -198,9 +207,8 @@ CORMEDIA_API int __cdecl corMediaFreeFileInfo(VIDDATA* info) {
     if (!info) return 0;
     return guarded(
         [&] {
-            Attachment* a = storedAttachment(info);
-            if (a) attachments().remove(a);
-            storeAttachment(info, nullptr);
+            attachments().remove(storedAttachment(info));
+            storeAttachment(info, 0);
             return 1;
         },
         0);
@@ -297,7 +305,7 @@ CORMEDIA_API int __cdecl corMediaReadAudio(VIDDATA*, unsigned long firstFrame, u
     if (!data) return 0;
     return guarded(
         [&] {
-            auto s = sessions().find(handle);
+            auto s = sessions().find(LiveRegistry<Session>::fromHandle(handle));
             if (!s) return 0;
             std::lock_guard<std::mutex> lock(s->lock);
             return s->audio->read(firstFrame, frameCount, data) ? 1 : 0;
@@ -306,7 +314,7 @@ CORMEDIA_API int __cdecl corMediaReadAudio(VIDDATA*, unsigned long firstFrame, u
 }
 
 CORMEDIA_API int __cdecl corMediaReadAudioEnd(VIDDATA*, void* handle) {
-    return guarded([&] { return sessions().remove(handle) ? 1 : 0; }, 0);
+    return guarded([&] { return sessions().remove(LiveRegistry<Session>::fromHandle(handle)) ? 1 : 0; }, 0);
 }
 
 } // extern "C"
