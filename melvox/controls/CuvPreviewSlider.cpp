@@ -214,7 +214,7 @@ void CuvPreviewSlider::ComposeBackground(HDC target) {
     int w = rc.right;
     const CuLiveCheck check(m_live);
     afx::unique_hbitmap bmp(ufnCaptureParentBackground(::GetParent(m_hWnd), m_hWnd));
-    if (!check.fnWanted()) return TRUE; // the parent's painting released it
+    if (!check.fnWanted()) return; // the parent's painting released it
     if (!bmp) {
         // No parent to copy from: a plain dialog-coloured ground.
         bmp.reset(::CreateCompatibleBitmap(target, std::max(w, 1), std::max<int>(rc.bottom, 1)));
