@@ -51,12 +51,16 @@ TEST(FileCheckLeaks, NoneOverAThousandChecks) {
         EXPECT_FALSE(ufnCheckImageFile(nullptr, cut.c_str(), FALSE));
         EXPECT_TRUE(ufnCheckImageFile(nullptr, project.c_str(), FALSE));
     };
-    // The buffer registry holds back 1,024 freed slots before it reuses one
-    // (stale ids stay stale longer): its table is full-grown after that.
+    // The id registries (the buffers', the media library's records) hold
+    // back 1,024 freed slots before they reuse one (stale ids stay stale
+    // longer): their tables are full-grown after that.
     for (int i = 0; i < 1100; ++i) {
         CORBUF b = 0;
         ASSERT_NE(0, corBufAlloc(&b, 8, 1, 1, 0, 0));
         corBufFree(b);
+        VIDDATA* info = nullptr;
+        ASSERT_TRUE(ufnOpenMediaInfo(wav.c_str(), &info, FALSE));
+        ufnFreeMediaInfo(&info);
     }
     for (int i = 0; i < 20; ++i) round(); // the codecs' and COM's caches fill up too
     const testsupport::ProcessCounts before = testsupport::countProcess();
