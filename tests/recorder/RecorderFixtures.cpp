@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 #include "PcmFormat.h"
 #include "UnixCommand.h"
-#include <tlhelp32.h>
-#include <malloc.h>
-#include <process.h>
 #include <cmath>
 #include <sstream>
 
@@ -157,101 +154,6 @@ WavInfo readWav(const std::string& path) {
     info.ok = !in.fail();
     if (!info.ok) info.error = r.output;
     return info;
-}
-
-namespace {
-typedef LONG(WINAPI* NtQueryInformationThreadFn)(HANDLE, int, PVOID, ULONG, PULONG);
-typedef LONG(WINAPI* NtQuerySystemInformationFn)(int, PVOID, ULONG, PULONG);
-constexpr int kThreadQuerySetWin32StartAddress = 9;
-constexpr int kSystemHandleInformation = 16;
-constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-
-template <class Fn> Fn ntdll(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), name)));
-}
-
-void* startAddressOf(DWORD threadId) {
-    static const auto query = ntdll<NtQueryInformationThreadFn>("NtQueryInformationThread");
-    void* start = nullptr;
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, threadId);
-    if (!thread) return nullptr;
-    if (!query || query(thread, kThreadQuerySetWin32StartAddress, &start, sizeof start, nullptr) != 0)
-        start = nullptr;
-    CloseHandle(thread);
-    return start;
-}
-
-unsigned __stdcall idleThread(void* ready) {
-    SetEvent(static_cast<HANDLE>(ready));
-    Sleep(INFINITE);
-    return 0;
-}
-
-// Where the C runtime starts every thread it begins: learnt from a thread of
-// its own, kept for the process.
-void* crtThreadStart() {
-    static void* start = [] {
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        unsigned id = 0;
-        HANDLE t = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, idleThread, ready, 0, &id));
-        WaitForSingleObject(ready, 5000);
-        void* address = startAddressOf(id);
-        TerminateThread(t, 0);
-        WaitForSingleObject(t, 5000);
-        CloseHandle(t);
-        CloseHandle(ready);
-        return address;
-    }();
-    return start;
-}
-} // namespace
-
-int crtStartedThreads() {
-    void* start = crtThreadStart();
-    if (!start) return -1;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    int count = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId() && startAddressOf(entry.th32ThreadID) == start)
-            ++count;
-    CloseHandle(snapshot);
-    return count;
-}
-
-long processHandles() {
-    static const auto query = ntdll<NtQuerySystemInformationFn>("NtQuerySystemInformation");
-    if (!query) return -1;
-    struct Entry {
-        ULONG ownerPid;
-        BYTE objectType, flags;
-        USHORT value;
-        PVOID object;
-        ULONG access;
-    };
-    std::vector<char> buffer(1 << 20);
-    LONG status;
-    while ((status = query(kSystemHandleInformation, buffer.data(), ULONG(buffer.size()), nullptr)) ==
-           kInfoLengthMismatch)
-        buffer.resize(buffer.size() * 2);
-    if (status != 0) return -1;
-    const ULONG n = *reinterpret_cast<ULONG*>(buffer.data());
-    const Entry* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(ULONG));
-    long mine = 0;
-    for (ULONG i = 0; i < n; ++i)
-        mine += entries[i].ownerPid == GetCurrentProcessId();
-    return mine;
-}
-
-long long heapBytesInUse() {
-    _HEAPINFO info = {};
-    long long used = 0;
-    int status;
-    while ((status = _heapwalk(&info)) == _HEAPOK)
-        if (info._useflag == _USEDENTRY) used += info._size;
-    return status == _HEAPEND ? used : -1;
 }
 
 long long fileSize(const std::string& path) {

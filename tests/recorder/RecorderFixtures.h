@@ -3,6 +3,7 @@
 // file through Python's wave module, and one swapped entry of the wave-input
 // table for the length of a scope.
 #pragma once
+#include "ProcessCounts.h"
 #include <windows.h>
 #include <mmsystem.h>
 #include "CuMCIAudioRecorder.h"
@@ -89,15 +90,11 @@ struct WavInfo {
 };
 WavInfo readWav(const std::string& path);
 
-// What the process holds, counted from outside the code under test. Threads
-// "of ours" are those started the way the class library starts its threads
-// (through the C runtime's thread start, told by its start address): Wine's
-// own threads come and go with the sound card and are not counted.
-int crtStartedThreads();
-// Handles of this process (the system's handle table), and the bytes the C
-// runtime's heap has handed out and not taken back.
-long processHandles();
-long long heapBytesInUse();
+// Threads "of ours" are those the class library starts (through the C
+// runtime's thread start); handles and heap bytes are the process's.
+inline int crtStartedThreads() { return static_cast<int>(testsupport::countCrtThreads()); }
+inline long processHandles() { return testsupport::countProcess().handles; }
+inline long long heapBytesInUse() { return testsupport::countHeapBytes(); }
 
 // The file's size in bytes, -1 when missing.
 long long fileSize(const std::string& path);

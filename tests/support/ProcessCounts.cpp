@@ -1,5 +1,6 @@
 #include "ProcessCounts.h"
 #include <windows.h>
+#include <process.h>
 #include <tlhelp32.h>
 #include <winternl.h>
 #include <cstdint>
@@ -122,6 +123,61 @@ long countThreadsStartedIn(HMODULE module) {
         if (query(h, kWin32StartAddress, &start, sizeof start, nullptr) == 0) n += start >= begin && start < end;
         CloseHandle(h);
     }
+    CloseHandle(snap);
+    return n;
+}
+
+namespace {
+void* startAddressOf(DWORD threadId) {
+    using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    void* start = nullptr;
+    const HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, threadId);
+    if (!thread) return nullptr;
+    const ULONG kWin32StartAddress = 9;
+    if (!query || query(thread, kWin32StartAddress, &start, sizeof start, nullptr) != 0) start = nullptr;
+    CloseHandle(thread);
+    return start;
+}
+
+unsigned __stdcall idleThread(void* ready) {
+    SetEvent(static_cast<HANDLE>(ready));
+    Sleep(INFINITE);
+    return 0;
+}
+
+// Where the C runtime starts every thread it begins: learnt once from a
+// thread of its own.
+void* crtThreadStart() {
+    static void* start = [] {
+        const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        unsigned id = 0;
+        const HANDLE t = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, idleThread, ready, 0, &id));
+        void* address = nullptr;
+        if (t && WaitForSingleObject(ready, 5000) == WAIT_OBJECT_0) address = startAddressOf(id);
+        if (t) {
+            TerminateThread(t, 0);
+            WaitForSingleObject(t, 5000);
+            CloseHandle(t);
+        }
+        CloseHandle(ready);
+        return address;
+    }();
+    return start;
+}
+} // namespace
+
+long countCrtThreads() {
+    void* start = crtThreadStart();
+    if (!start) return -1;
+    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    long n = 0;
+    THREADENTRY32 e{};
+    e.dwSize = sizeof e;
+    for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
+        n += e.th32OwnerProcessID == GetCurrentProcessId() && startAddressOf(e.th32ThreadID) == start;
     CloseHandle(snap);
     return n;
 }

@@ -23,5 +23,8 @@ ProcessCounts countProcess(HMODULE threadsOf = nullptr);
 long countGdiObjects();
 long long countHeapBytes();
 long countThreadsStartedIn(HMODULE module);
+// Threads the C runtime began (the class library's threads start there),
+// told by their start address.
+long countCrtThreads();
 
 } // namespace testsupport
