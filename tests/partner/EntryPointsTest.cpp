@@ -103,13 +103,24 @@ TEST(PartnerEntryPoints, SeveralFilesPickedInTheLibraryWindow) {
         EXPECT_STREQ(list[2], b.c_str());
     }
     {
-        SCOPED_TRACE("music as the partner wrote it");
+        SCOPED_TRACE("music as the partner wrote it: a music-info file is no audio file");
         std::vector<CString> list;
         PartnerUser user({"*"});
-        EXPECT_EQ(ulShowZYNSelectMultiAudioDB(&host.wnd, list), 1);
+        EXPECT_EQ(ulShowZYNSelectMultiAudioDB(&host.wnd, list), 0);
         ASSERT_EQ(list.size(), 2u);
         EXPECT_STREQ(list[0], song.c_str());
         EXPECT_STREQ(list[1], info.c_str());
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_NE(user.messages[0].find(info), std::string::npos) << user.messages[0];
+    }
+    {
+        SCOPED_TRACE("a track alone passes");
+        std::vector<CString> list;
+        PartnerUser user({"song.wav"});
+        EXPECT_EQ(ulShowZYNSelectMultiAudioDB(&host.wnd, list), 1);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_STREQ(list[0], song.c_str());
+        EXPECT_TRUE(user.messages.empty());
     }
     {
         SCOPED_TRACE("music resolved into the array");

@@ -202,12 +202,16 @@ std::string TempFolder::writeBmp(const std::string& name) {
 }
 
 std::string TempFolder::writeAvi(const std::string& name) {
+    return make(name, "/usr/bin/ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -t 1 "
+                      "-c:v rawvideo -pix_fmt bgr24 {out}");
+}
+
+std::string TempFolder::make(const std::string& name, const std::string& command) {
     const std::string path = m_path + name;
-    const testsupport::UnixResult made = testsupport::runUnix(
-        "/usr/bin/ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -t 1 "
-        "-c:v rawvideo -pix_fmt bgr24 " +
-        testsupport::shellQuote(testsupport::unixPath(path)));
-    return made.exitCode == 0 ? path : "";
+    std::string line = command;
+    const size_t at = line.find("{out}");
+    if (at != std::string::npos) line.replace(at, 5, testsupport::shellQuote(testsupport::unixPath(path)));
+    return testsupport::runUnix(line).exitCode == 0 && fileExists(path) ? path : "";
 }
 
 std::string TempFolder::makeFolder(const std::string& name) {

@@ -67,6 +67,9 @@ public:
     std::string writeWav(const std::string& name); // a short real PCM WAV
     std::string writeBmp(const std::string& name); // a small real picture
     std::string writeAvi(const std::string& name); // a second of real video (ffmpeg); empty when it failed
+    // Runs a Unix tool's command line with {out} replaced by the file's Unix
+    // path; the Windows path, empty when the tool failed.
+    std::string make(const std::string& name, const std::string& command);
     std::string makeFolder(const std::string& name);
 
 private:

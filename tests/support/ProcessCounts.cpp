@@ -9,35 +9,25 @@
 namespace testsupport {
 namespace {
 
-struct HandleEntry {
-    ULONG ownerPid;
-    BYTE objectType;
-    BYTE flags;
-    USHORT value;
-    PVOID object;
-    ULONG access;
-};
-
+// Each handle value of this process asked about in turn. Wine's count of a
+// process's handles is a stub (0), and the system's handle list crashes
+// Wine 8's wineserver while another process of the prefix starts or ends,
+// taking every running test with it. A slot freed is the next one given out,
+// so live handles sit low: the scan ends after a long run of free values.
 long countHandles() {
-    using Query = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
-    static const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    const ULONG kSystemHandleInformation = 16;
-    std::vector<std::uint8_t> buffer(1 << 20);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        ULONG needed = 0;
-        const NTSTATUS status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == 0) {
-            const ULONG count = *reinterpret_cast<ULONG*>(buffer.data());
-            const auto* e = reinterpret_cast<const HandleEntry*>(buffer.data() + sizeof(ULONG_PTR));
-            long mine = 0;
-            for (ULONG i = 0; i < count; ++i) mine += e[i].ownerPid == GetCurrentProcessId();
-            return mine;
+    const ULONG_PTR kStep = 4, kFreeRun = 8192;
+    long live = 0;
+    ULONG_PTR free = 0;
+    for (ULONG_PTR value = kStep; free < kFreeRun; value += kStep) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+            ++live;
+            free = 0;
+        } else {
+            ++free;
         }
-        buffer.resize(buffer.size() * 2 > needed ? buffer.size() * 2 : needed + 4096);
     }
-    return -1;
+    return live;
 }
 
 // The shared GDI handle table: 16-byte entries on 32-bit Windows, 24 bytes

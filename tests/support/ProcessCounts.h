@@ -1,5 +1,5 @@
 // What this process holds, counted the way Wine lets it be counted: kernel
-// handles from the system's handle list, GDI objects from the PEB's GDI
+// handles by asking after each handle value in turn, GDI objects from the PEB's GDI
 // handle table, heap bytes by walking every heap, committed private memory
 // region by region, threads by Toolhelp, and threads that began in a given
 // module by each thread's start address. Wine answers GetGuiResources and
