@@ -10,7 +10,7 @@ namespace {
 
 const char* const kSystem[] = {"user32.dll",  "gdi32.dll",    "comctl32.dll", "shell32.dll", "winmm.dll",
                                "msacm32.dll", "avifil32.dll", "msvfw32.dll",  "msimg32.dll"};
-const char* const kRuntime[] = {"libwinpthread-1.dll", "libgcc_s_dw2-1.dll", "libstdc++-6.dll"};
+const char* const kRuntime[] = {"libwinpthread-1.dll", "libgcc_s_dw2-1.dll", "libssp-0.dll", "libstdc++-6.dll"};
 
 template <size_t N> bool loadAll(const char* const (&names)[N]) {
     for (const char* n : names)
