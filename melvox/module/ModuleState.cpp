@@ -3,6 +3,7 @@
 #include "MelvoxModule.h"
 #include "ModuleFolder.h"
 #include "ModuleHooks.h"
+#include "SafeLoad.h"
 #include "afx.h"
 
 HINSTANCE g_hMelvoxRC = nullptr;
@@ -35,19 +36,29 @@ template <class Step> void fnRunStep(Step step) noexcept {
 }
 
 BOOL fnStartup(HINSTANCE hModule) {
-    if (!AfxInitExtensionModule(s_extensionModule, hModule)) return FALSE;
+    // The resource module only from Melvox's own folder, by full path; the
+    // delayed import of ulfnGetMELVOXRCInst binds to this same module. Melvox
+    // does not load without it, as when the import was resolved at load time.
+    HMODULE resources = fnLoadModuleBeside(hModule, "MelvoxRC.dll");
+    if (!resources) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    if (!AfxInitExtensionModule(s_extensionModule, hModule)) {
+        FreeLibrary(resources);
+        return FALSE;
+    }
     try {
         // Joins Melvox's string table and classes to the class library's chains.
         new CDynLinkLibrary(s_extensionModule);
     } catch (...) {
         AfxTermExtensionModule(s_extensionModule);
+        FreeLibrary(resources);
         return FALSE;
     }
     fnRunStep(fnModuleRegisterWindowClasses);
-    // Already mapped through the import of ulfnGetMELVOXRCInst; this only
-    // counts the reference that shut-down gives back.
-    g_hMelvoxRC = LoadLibraryA("MelvoxRC.dll");
-    g_hMsimg32 = LoadLibraryA("Msimg32.dll");
+    g_hMelvoxRC = resources;
+    g_hMsimg32 = fnLoadSystemModule("Msimg32.dll"); // never a namesake on the search path
     fnFindModuleImageFolder(hModule);
     fnRunStep(fnModuleCreateDrawingObjects);
     return TRUE;
