@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Every DLL and program in the build's bin folder is hardened and says what it is.
+"""Every DLL and program in the build's bin folder is hardened and says what it is,
+and no DLL of ours makes the host load what it needs only on some paths.
 
 Read from outside with binutils, not with our own code: objdump's view of the
 PE header (DllCharacteristics), windres' view of the version record, objdump's
@@ -17,6 +18,11 @@ import sys
 # Modules whose code certainly holds local buffers: each must call the stack
 # protector's check, or -fstack-protector-strong never reached the compiler.
 PROTECTED = ("Melvox.dll", "classlib.dll", "corcomm.dll", "cormedia.dll", "MelvoxHost.exe")
+# System DLLs that only some paths of our DLLs need, and the resource module:
+# imported with a delay (loaded by full path at the first call), never bound
+# by the loader when the host starts.
+DELAYED = {"comctl32.dll", "shell32.dll", "ole32.dll", "gdiplus.dll", "winmm.dll", "msacm32.dll", "msvfw32.dll",
+           "avifil32.dll", "msimg32.dll", "melvoxrc.dll"}
 FIELDS = ("CompanyName", "FileDescription", "FileVersion", "LegalCopyright", "ProductName", "ProductVersion")
 
 
@@ -66,6 +72,10 @@ def main():
             faults.append(f"{name}: no stack protector (__stack_chk_fail not imported)")
         if name.lower() in runtime:
             continue
+        if name.lower().endswith(".dll"):
+            bound = {d.lower() for d in re.findall(r"^\s*DLL Name: (\S+)", dump, re.M)} & DELAYED
+            if bound:
+                faults.append(f"{name}: loads {', '.join(sorted(bound))} at start-up (not a delayed import)")
         record = version_record(windres, path)
         if record is None:
             faults.append(f"{name}: no version record")
