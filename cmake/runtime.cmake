@@ -14,9 +14,11 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgcc_s_dw2-1.dll
                 OUTPUT_VARIABLE _gcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libssp-0.dll
+                OUTPUT_VARIABLE _ssp OUTPUT_STRIP_TRAILING_WHITESPACE)
 find_file(_winpthread libwinpthread-1.dll
           PATHS /usr/i686-w64-mingw32/lib /usr/lib/gcc/i686-w64-mingw32 NO_DEFAULT_PATH)
-set(MELVOX_RUNTIME_DLLS ${_stdcxx} ${_gcc} ${_winpthread})
+set(MELVOX_RUNTIME_DLLS ${_stdcxx} ${_gcc} ${_winpthread} ${_ssp})
 set(_bin ${CMAKE_BINARY_DIR}/bin)
 file(MAKE_DIRECTORY ${_bin})
 foreach(dll IN LISTS MELVOX_RUNTIME_DLLS)

@@ -576,7 +576,7 @@ void CTimeCodeCtrl::OnMouseMove(UINT, CPoint point) {
     }
     if (m_trackRequest.cbSize) {
         m_trackRequest.hwndTrack = m_hWnd;
-        ::_TrackMouseEvent(&m_trackRequest);
+        ::TrackMouseEvent(&m_trackRequest);
     }
     int arrow = fnArrowAt(point);
     m_bArrowHot = arrow >= 0;

@@ -274,7 +274,7 @@ void CuButtonEx::OnDestroy() {
 }
 
 void CuButtonEx::OnMouseMove(UINT, CPoint) {
-    _TrackMouseEvent(&m_track);
+    TrackMouseEvent(&m_track);
     Default();
 }
 

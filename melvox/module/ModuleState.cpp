@@ -3,7 +3,7 @@
 #include "MelvoxModule.h"
 #include "ModuleFolder.h"
 #include "ModuleHooks.h"
-#include "MelvoxRC.h"
+#include "SafeLoad.h"
 #include "afx.h"
 
 HINSTANCE g_hMelvoxRC = nullptr;
@@ -36,27 +36,29 @@ template <class Step> void fnRunStep(Step step) noexcept {
 }
 
 BOOL fnStartup(HINSTANCE hModule) {
-    if (!AfxInitExtensionModule(s_extensionModule, hModule)) return FALSE;
+    // The resource module only from Melvox's own folder, by full path; the
+    // delayed import of ulfnGetMELVOXRCInst binds to this same module. Melvox
+    // does not load without it, as when the import was resolved at load time.
+    HMODULE resources = fnLoadModuleBeside(hModule, "MelvoxRC.dll");
+    if (!resources) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    if (!AfxInitExtensionModule(s_extensionModule, hModule)) {
+        FreeLibrary(resources);
+        return FALSE;
+    }
     try {
         // Joins Melvox's string table and classes to the class library's chains.
         new CDynLinkLibrary(s_extensionModule);
     } catch (...) {
         AfxTermExtensionModule(s_extensionModule);
+        FreeLibrary(resources);
         return FALSE;
     }
     fnRunStep(fnModuleRegisterWindowClasses);
-    // The reference shut-down gives back, taken on the very module the
-    // import of ulfnGetMELVOXRCInst bound (no search by name, which could
-    // find another file) and checked: without it the handle stays null.
-    HMODULE resources = nullptr;
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                           reinterpret_cast<LPCSTR>(&ulfnGetMELVOXRCInst), &resources) &&
-        resources != ulfnGetMELVOXRCInst()) {
-        FreeLibrary(resources); // not the resource module the import bound
-        resources = nullptr;
-    }
     g_hMelvoxRC = resources;
-    g_hMsimg32 = LoadLibraryA("Msimg32.dll");
+    g_hMsimg32 = fnLoadSystemModule("Msimg32.dll"); // never a namesake on the search path
     fnFindModuleImageFolder(hModule);
     fnRunStep(fnModuleCreateDrawingObjects);
     return TRUE;

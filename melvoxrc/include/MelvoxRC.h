@@ -11,10 +11,12 @@
 #ifndef RC_INVOKED
 #include <windows.h>
 
+#ifndef MELVOXRC_API // a module that imports it with a delay defines it empty
 #ifdef MELVOXRC_BUILD
 #define MELVOXRC_API __declspec(dllexport)
 #else
 #define MELVOXRC_API __declspec(dllimport)
+#endif
 #endif
 
 #ifdef __cplusplus

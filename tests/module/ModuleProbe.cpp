@@ -43,6 +43,13 @@ int main(int argc, char** argv) {
         HMODULE rc = GetModuleHandleA("MelvoxRC.dll");
         std::fprintf(out, "resourceModuleFound=%d\n", rc && resourceModule && resourceModule() == rc);
         std::fprintf(out, "msimg32Handle=%d\n", msimg32 && msimg32() ? 1 : 0);
+        // Where the two modules came from, and where a namesake would have.
+        char loadedFrom[2048] = {};
+        if (resourceModule && resourceModule()) GetModuleFileNameA(resourceModule(), loadedFrom, sizeof loadedFrom);
+        std::fprintf(out, "resourceModulePath=%s\n", loadedFrom);
+        loadedFrom[0] = '\0';
+        if (msimg32 && msimg32()) GetModuleFileNameA(msimg32(), loadedFrom, sizeof loadedFrom);
+        std::fprintf(out, "msimg32Path=%s\n", loadedFrom);
         std::fprintf(out, "imageFolder=%s\n", imageFolder ? imageFolder() : "?");
         if (setError && resetErr && getErr) {
             resetErr();

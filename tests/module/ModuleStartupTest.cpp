@@ -7,6 +7,7 @@
 #include <vector>
 #include "MelvoxModule.h"
 #include "MelvoxRC.h"
+#include "ProbeRun.h"
 #include "afx.h"
 
 namespace {
@@ -49,9 +50,11 @@ TEST(ModuleStartup, FindsTheResourceModuleAndMsimg32) {
     EXPECT_EQ(ufnGetMsimg32Module(), GetModuleHandleA("Msimg32.dll"));
 }
 
-TEST(ModuleStartup, Msimg32IsLoadedAtRunTimeAndTheResourceModuleImported) {
+// Both are loaded by start-up by full path; the loader never looks for them
+// by name (the resource module's one export is a delayed import).
+TEST(ModuleStartup, NeitherModuleIsBoundByTheLoadersSearch) {
     std::vector<std::string> imports = fnImportedDlls(GetModuleHandleA("Melvox.dll"));
-    EXPECT_TRUE(fnHasName(imports, "MelvoxRC.dll"));
+    EXPECT_FALSE(fnHasName(imports, "MelvoxRC.dll"));
     EXPECT_FALSE(fnHasName(imports, "msimg32.dll"));
 }
 
@@ -112,30 +115,9 @@ public:
     // Runs the probe and reads its report; empty when it did not run. With a
     // path, the probe loads that Melvox.dll instead of its neighbour.
     std::map<std::string, std::string> run(const std::string& melvoxPath = "") const {
-        std::map<std::string, std::string> values;
         std::string command = "\"" + m_folder + exeName() + "\" \"" + report() + "\"";
         if (!melvoxPath.empty()) command += " \"" + melvoxPath + "\"";
-        STARTUPINFOA si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi = {};
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.c_str(), &si,
-                            &pi))
-            return values;
-        WaitForSingleObject(pi.hProcess, 60000);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        FILE* in = std::fopen(report().c_str(), "r");
-        if (!in) return values;
-        char line[2048];
-        while (std::fgets(line, sizeof line, in)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-                s.pop_back();
-            size_t eq = s.find('=');
-            if (eq != std::string::npos) values[s.substr(0, eq)] = s.substr(eq + 1);
-        }
-        std::fclose(in);
-        return values;
+        return fnRunProbe(command, m_folder, report());
     }
 
 private:
@@ -212,10 +194,12 @@ public:
         m_dll = path + L"Melvox.dll";
         std::string bin = fnFolderOf(fnModulePath(GetModuleHandleA("Melvox.dll")));
         std::wstring from(bin.begin(), bin.end());
-        m_copied = CopyFileW((from + L"Melvox.dll").c_str(), m_dll.c_str(), FALSE) != 0;
+        m_copied = CopyFileW((from + L"Melvox.dll").c_str(), m_dll.c_str(), FALSE) != 0 &&
+                   CopyFileW((from + L"MelvoxRC.dll").c_str(), resources().c_str(), FALSE) != 0;
     }
     ~LongFolder() {
         DeleteFileW(m_dll.c_str());
+        DeleteFileW(resources().c_str());
         for (auto f = m_folders.rbegin(); f != m_folders.rend(); ++f)
             RemoveDirectoryW(f->c_str());
     }
@@ -223,6 +207,8 @@ public:
     LongFolder& operator=(const LongFolder&) = delete;
 
     bool copied() const { return m_copied; }
+    // Melvox takes its resource module only from its own folder.
+    std::wstring resources() const { return m_dll.substr(0, m_dll.rfind(L'\\') + 1) + L"MelvoxRC.dll"; }
     std::string dll() const { return std::string(m_dll.begin(), m_dll.end()); }
 
 private:
@@ -235,7 +221,8 @@ TEST(ModuleStartup, ImageFolderOfAModulePathLongerThan260) {
     ProbeFolder probe(true);
     LongFolder deep(probe.folder());
     ASSERT_TRUE(deep.copied());
-    // Only Melvox.dll is down there: the probe's own folder provides the rest.
+    // Only Melvox.dll and its resource module are down there: the probe's own
+    // folder provides the rest.
     auto r = probe.run(deep.dll());
     ASSERT_EQ(r["loaded"], "1") << "load error " << r["loadError"];
     const std::string& path = r["melvoxPath"];
@@ -249,6 +236,7 @@ TEST(ModuleStartup, DoesNotLoadWithoutTheResourceModule) {
     auto r = probe.run();
     ASSERT_FALSE(r.empty()) << "the probe did not run";
     EXPECT_EQ(r["loaded"], "0");
-    EXPECT_EQ(r["loadError"], std::to_string(ERROR_MOD_NOT_FOUND));
+    // Start-up refuses: the resource module is not beside Melvox.dll.
+    EXPECT_EQ(r["loadError"], std::to_string(ERROR_DLL_INIT_FAILED));
 }
 } // namespace

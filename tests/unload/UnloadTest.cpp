@@ -25,7 +25,8 @@ std::string programFolder() {
 
 // The compiler's runtime ships beside our DLLs but is not ours.
 bool isRuntime(const std::string& name) {
-    static const char* const runtime[] = {"libstdc++-6.dll", "libgcc_s_dw2-1.dll", "libwinpthread-1.dll"};
+    static const char* const runtime[] = {"libstdc++-6.dll", "libgcc_s_dw2-1.dll", "libwinpthread-1.dll",
+                                          "libssp-0.dll"};
     return std::any_of(std::begin(runtime), std::end(runtime),
                        [&](const char* r) { return lstrcmpiA(r, name.c_str()) == 0; });
 }
