@@ -15,6 +15,14 @@ constexpr uint32_t kResumeAheadMs = 10;
 // The device's lead over real time is measured while a segment is young:
 // later, clock drift between the device and the processor would creep in.
 constexpr uint32_t kLeadWindowMs = 1000;
+// How far the device's clock may run ahead of what is heard beyond its
+// early lead, and behind it, before the sound server's buffer between them
+// overflows (audio is dropped) or runs dry (silence is inserted); from then
+// on what is heard follows the device's clock. Wine's clock runs 0.23 %
+// fast at 22,050 Hz and as much slow at 11,025 Hz, about 0.02 % fast at
+// the other rates.
+constexpr uint32_t kServerAheadMs = 130;
+constexpr uint32_t kServerBehindMs = 75;
 // When every buffer is back but the device's clock has not quite reached
 // the last frame, the range counts as finished after this long.
 constexpr DWORD kDrainGraceMs = 750;
@@ -91,7 +99,7 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
                                                    : start - m_pausedTick <= msToTicks(kResumeAheadMs);
         if (atPause) {
             m_fades = fades;
-            m_clockStart = qpcNow();
+            m_clockStart = m_heardAt = qpcNow();
             m_out.restart();
             m_state = State::Playing;
             m_idleSeen = false;
@@ -151,23 +159,36 @@ int ClipPlayer::position(DWORD* tick) {
 }
 
 void ClipPlayer::startClockLocked() {
-    m_clockStart = qpcNow();
+    m_clockStart = m_heardAt = qpcNow();
     m_activeTicks = 0;
     m_lead = 0;
+    m_heard = 0;
 }
 
 // Frames of the segment heard so far. A device cannot have played more than
 // the time it has been running; what its position shows beyond that early
 // on is audio it holds queued, and it stays queued ahead by that much.
+// What is heard then advances with real time while the device's clock,
+// less that queue, stays within the sound server's slack of it.
 uint32_t ClipPlayer::playedFramesLocked() {
     const uint32_t played = std::min(m_out.playedFrames(), m_written);
     if (m_state == State::Playing) {
-        const int64_t active = m_activeTicks + (qpcNow() - m_clockStart); // read after the device
+        const int64_t now = qpcNow(); // read after the device
+        const double rate = m_pcm.format().nSamplesPerSec;
+        const int64_t active = m_activeTicks + (now - m_clockStart);
         const uint64_t real = uint64_t(active) * m_pcm.format().nSamplesPerSec / uint64_t(qpcFrequency());
         if (real < msToTicks(kLeadWindowMs) && played > real)
             m_lead = std::max(m_lead, uint32_t(played - real));
+        m_heard += double(now - m_heardAt) * rate / double(qpcFrequency());
+        m_heardAt = now;
+        // Once the device has played all it was given, its clock stops
+        // while the server plays out what it holds.
+        const double device = double(played) - m_lead;
+        const double upper = played >= m_written ? double(m_written) : device + msToTicks(kServerBehindMs);
+        m_heard = std::clamp(std::min(m_heard, upper), device - msToTicks(kServerAheadMs), upper);
+        m_heard = std::clamp(m_heard, 0.0, double(m_written));
     }
-    return played > m_lead ? played - m_lead : 0;
+    return static_cast<uint32_t>(m_heard);
 }
 
 uint32_t ClipPlayer::heardTickLocked() {
@@ -209,10 +230,8 @@ bool ClipPlayer::drainedLocked() {
         m_idleSince = now;
     }
     // The device has taken everything; what it held queued still sounds.
-    const DWORD waited = now - m_idleSince;
-    if (m_out.playedFrames() >= m_written)
-        return waited >= uint64_t(m_lead) * 1000 / m_pcm.format().nSamplesPerSec;
-    return waited >= kDrainGraceMs;
+    if (playedFramesLocked() >= m_written) return true;
+    return now - m_idleSince >= kDrainGraceMs;
 }
 
 void ClipPlayer::run() {
