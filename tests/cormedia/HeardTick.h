@@ -20,32 +20,31 @@ inline int32_t noise(uint32_t frame, unsigned) {
     return int32_t(x >> 16) / 3 - 32768 / 3;
 }
 
-// Start of the first 100 ms of silence from `from`, or the recording's
-// size. Shorter ones are the sound server's: it fills a buffer that ran dry
-// with silence.
-inline size_t nextPause(const std::vector<int16_t>& s, size_t from) {
+// Start of the first 100 ms of silence from `from` in a recording at
+// `rate`, or the recording's size. Shorter ones are the sound server's: it
+// fills a buffer that ran dry with silence.
+inline size_t nextPause(const std::vector<int16_t>& s, size_t from, uint32_t rate) {
     size_t run = 0;
     for (size_t i = from; i < s.size(); ++i) {
         run = std::abs(s[i]) < 300 ? run + 1 : 0;
-        if (run == kMonitorRate / 10) return i + 1 - run;
+        if (run == rate / 10) return i + 1 - run;
     }
     return s.size();
 }
 
-// The file's tick heard just before recording frame `end`: the source offset
-// where the recording's last frames before it match best, searched within
-// `reach` ticks of `guess`. The monitor runs at a whole multiple of the rate.
-inline int64_t tickHeardBefore(const std::vector<int16_t>& rec, size_t end, uint32_t rate, int64_t guess,
-                               int64_t reach) {
-    const size_t step = kMonitorRate / rate, window = 2048;
-    if (end < window * step) return -1;
-    const size_t first = end - window * step;
+// The file's tick heard just before recording frame `end` (the monitor
+// recorded at the file's rate): the source offset where the recording's
+// last frames before it match best, searched within `reach` ticks of `guess`.
+inline int64_t tickHeardBefore(const std::vector<int16_t>& rec, size_t end, int64_t guess, int64_t reach) {
+    const size_t window = 2048;
+    if (end < window) return -1;
+    const size_t first = end - window;
     int64_t best = -1;
     double bestScore = 0;
     for (int64_t at = std::max<int64_t>(window, guess - reach); at <= guess + reach; ++at) {
         double score = 0;
         for (size_t k = 0; k < window; ++k)
-            score += double(rec[first + k * step]) * noise(uint32_t(at - int64_t(window) + int64_t(k)), 0);
+            score += double(rec[first + k]) * noise(uint32_t(at - int64_t(window) + int64_t(k)), 0);
         if (score > bestScore) {
             bestScore = score;
             best = at;
@@ -78,7 +77,7 @@ inline HeardResult playAndPause(uint32_t rate, double seconds, const std::string
         corMediaPlayAction(&record.v, CORMEDIA_PLAY_POSITION, DWORD_PTR(&t), 0, 0, h);
         return t;
     };
-    MonitorRecorder rec;
+    MonitorRecorder rec(rate);
     if (!rec.waitUntilFlowing()) {
         corMediaPlayEnd(&record.v, h);
         return r.failure = "the monitor delivers nothing", r;
@@ -99,9 +98,9 @@ inline HeardResult playAndPause(uint32_t rate, double seconds, const std::string
     size_t on = 0;
     while (on < s.size() && std::abs(s[on]) < 3000)
         ++on;
-    const size_t gap = nextPause(s, on);
+    const size_t gap = nextPause(s, on, rate);
     if (gap >= s.size()) return r.failure = "the noise did not stop at the pause", r;
-    r.heard = tickHeardBefore(s, gap, rate, r.position, rate / 2);
+    r.heard = tickHeardBefore(s, gap, r.position, rate / 2);
     if (r.heard < 0) return r.failure = "nothing heard before the pause", r;
     return r;
 }

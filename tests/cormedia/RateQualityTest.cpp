@@ -5,6 +5,7 @@
 // file, the transition band on pink noise, the passband's gain and delay.
 #include "MediaFixtures.h"
 #include "MediaRecord.h"
+#include "PcmFormat.h"
 #include "UnixCommand.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -23,13 +24,8 @@ constexpr const char* kPython = "/usr/bin/python3";
 bool convertThroughLibrary(const std::string& in, uint32_t rate, const std::string& out) {
     MediaRecord m(in);
     if (m.result <= 0) return false;
-    WAVEFORMATEX want{};
+    WAVEFORMATEX want = pcmWaveFormat(1, rate, 32);
     want.wFormatTag = WAVE_FORMAT_IEEE_FLOAT;
-    want.nChannels = 1;
-    want.nSamplesPerSec = rate;
-    want.wBitsPerSample = 32;
-    want.nBlockAlign = 4;
-    want.nAvgBytesPerSec = rate * 4;
     WAVEFORMATEX got{};
     CORMEDIA_READREQ req{};
     req.pwfxWant = &want;
