@@ -1,5 +1,6 @@
 #include "ClipPlayer.h"
 #include <algorithm>
+#include <cmath>
 
 namespace cormedia::player {
 
@@ -19,10 +20,14 @@ constexpr uint32_t kLeadWindowMs = 1000;
 // early lead, and behind it, before the sound server's buffer between them
 // overflows (audio is dropped) or runs dry (silence is inserted); from then
 // on what is heard follows the device's clock. Wine's clock runs 0.23 %
-// fast at 22,050 Hz and as much slow at 11,025 Hz, about 0.02 % fast at
-// the other rates.
+// fast at 22,050 Hz and as much slow at 11,025 Hz.
 constexpr uint32_t kServerAheadMs = 130;
 constexpr uint32_t kServerBehindMs = 75;
+// A device clock within this much of real time is the sound card's own
+// (Wine's at the rates its 10 ms periods divide, real ones anywhere): what
+// it says less its early lead is what is heard.
+constexpr double kTrustedClockDrift = 0.001;
+constexpr uint32_t kTrustedClockJitterMs = 25;
 // When every buffer is back but the device's clock has not quite reached
 // the last frame, the range counts as finished after this long.
 constexpr DWORD kDrainGraceMs = 750;
@@ -163,13 +168,15 @@ void ClipPlayer::startClockLocked() {
     m_activeTicks = 0;
     m_lead = 0;
     m_heard = 0;
+    m_clockOff = false;
 }
 
 // Frames of the segment heard so far. A device cannot have played more than
 // the time it has been running; what its position shows beyond that early
 // on is audio it holds queued, and it stays queued ahead by that much.
-// What is heard then advances with real time while the device's clock,
-// less that queue, stays within the sound server's slack of it.
+// A device whose clock keeps real time is believed; otherwise what is heard
+// advances with real time while the device's clock, less that queue, stays
+// within the sound server's slack of it.
 uint32_t ClipPlayer::playedFramesLocked() {
     const uint32_t played = std::min(m_out.playedFrames(), m_written);
     if (m_state == State::Playing) {
@@ -187,8 +194,14 @@ uint32_t ClipPlayer::playedFramesLocked() {
         const double upper = played >= m_written ? double(m_written) : device + msToTicks(kServerBehindMs);
         m_heard = std::clamp(std::min(m_heard, upper), device - msToTicks(kServerAheadMs), upper);
         m_heard = std::clamp(m_heard, 0.0, double(m_written));
+        // Judged only while the device has more to play: at the end its
+        // clock stops on purpose.
+        if (!m_clockOff && m_cursor < m_end &&
+            std::fabs(device - double(real)) > kTrustedClockDrift * real + msToTicks(kTrustedClockJitterMs))
+            m_clockOff = true;
     }
-    return static_cast<uint32_t>(m_heard);
+    if (m_clockOff) return static_cast<uint32_t>(m_heard);
+    return played > m_lead ? played - m_lead : 0;
 }
 
 uint32_t ClipPlayer::heardTickLocked() {
@@ -230,8 +243,11 @@ bool ClipPlayer::drainedLocked() {
         m_idleSince = now;
     }
     // The device has taken everything; what it held queued still sounds.
+    const DWORD waited = now - m_idleSince;
+    if (!m_clockOff && m_out.playedFrames() >= m_written)
+        return waited >= uint64_t(m_lead) * 1000 / m_pcm.format().nSamplesPerSec;
     if (playedFramesLocked() >= m_written) return true;
-    return now - m_idleSince >= kDrainGraceMs;
+    return waited >= kDrainGraceMs;
 }
 
 void ClipPlayer::run() {

@@ -69,6 +69,7 @@ private:
     uint32_t m_lead = 0;       // frames, measured over the segment's first second
     double m_heard = 0;        // frames of the segment heard, as of m_heardAt
     int64_t m_heardAt = 0;     // QPC
+    bool m_clockOff = false;   // the device's clock strays from real time: m_heard holds
     DWORD m_idleSince = 0;
     bool m_idleSeen = false;
     FadeEnvelope m_pendingFades;
