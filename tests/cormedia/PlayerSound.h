@@ -19,17 +19,17 @@ constexpr uint32_t kMonitorRate = 44100;
 class MonitorRecorder {
 public:
     static constexpr int kBuffers = 10;
-    static constexpr uint32_t kFrames = kMonitorRate / 20; // 50 ms
-
-    MonitorRecorder() {
+    // `rate`: another than the usual when what is measured needs the
+    // player's own frames.
+    explicit MonitorRecorder(uint32_t rate = kMonitorRate) : kFrames(rate / 20) { // 50 ms buffers
         m_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         WAVEFORMATEX f{};
         f.wFormatTag = WAVE_FORMAT_PCM;
         f.nChannels = 1;
-        f.nSamplesPerSec = kMonitorRate;
+        f.nSamplesPerSec = rate;
         f.wBitsPerSample = 16;
         f.nBlockAlign = 2;
-        f.nAvgBytesPerSec = kMonitorRate * 2;
+        f.nAvgBytesPerSec = rate * 2;
         if (waveInOpen(&m_in, WAVE_MAPPER, &f, DWORD_PTR(m_event), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
             m_in = nullptr;
             return;
@@ -105,6 +105,7 @@ private:
         }
     }
 
+    const uint32_t kFrames;
     HWAVEIN m_in = nullptr;
     HANDLE m_event = nullptr;
     WAVEHDR m_headers[kBuffers]{};

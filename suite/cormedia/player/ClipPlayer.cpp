@@ -1,5 +1,6 @@
 #include "ClipPlayer.h"
 #include <algorithm>
+#include <cmath>
 
 namespace cormedia::player {
 
@@ -15,6 +16,18 @@ constexpr uint32_t kResumeAheadMs = 10;
 // The device's lead over real time is measured while a segment is young:
 // later, clock drift between the device and the processor would creep in.
 constexpr uint32_t kLeadWindowMs = 1000;
+// How far the device's clock may run ahead of what is heard beyond its
+// early lead, and behind it, before the sound server's buffer between them
+// overflows (audio is dropped) or runs dry (silence is inserted); from then
+// on what is heard follows the device's clock. Wine's clock runs 0.23 %
+// fast at 22,050 Hz and as much slow at 11,025 Hz.
+constexpr uint32_t kServerAheadMs = 130;
+constexpr uint32_t kServerBehindMs = 75;
+// A device clock within this much of real time is the sound card's own
+// (Wine's at the rates its 10 ms periods divide, real ones anywhere): what
+// it says less its early lead is what is heard.
+constexpr double kTrustedClockDrift = 0.001;
+constexpr uint32_t kTrustedClockJitterMs = 25;
 // When every buffer is back but the device's clock has not quite reached
 // the last frame, the range counts as finished after this long.
 constexpr DWORD kDrainGraceMs = 750;
@@ -112,7 +125,7 @@ int ClipPlayer::play(uint32_t first, uint32_t last, uint32_t start) {
         if (atPause) {
             if (!m_out.restart()) return 0; // still paused
             m_fades = fades;
-            m_clockStart = qpcNow();
+            m_clockStart = m_heardAt = qpcNow();
             m_state = State::Playing;
             m_idleSeen = false;
             SetEvent(m_bufferEvent.get());
@@ -175,22 +188,43 @@ int ClipPlayer::position(DWORD* tick) {
 }
 
 void ClipPlayer::startClockLocked() {
-    m_clockStart = qpcNow();
+    m_clockStart = m_heardAt = qpcNow();
     m_activeTicks = 0;
     m_lead = 0;
+    m_heard = 0;
+    m_clockOff = false;
 }
 
 // Frames of the segment heard so far. A device cannot have played more than
 // the time it has been running; what its position shows beyond that early
 // on is audio it holds queued, and it stays queued ahead by that much.
+// A device whose clock keeps real time is believed; otherwise what is heard
+// advances with real time while the device's clock, less that queue, stays
+// within the sound server's slack of it.
 uint32_t ClipPlayer::playedFramesLocked() {
     const uint32_t played = std::min(m_out.playedFrames(), m_written);
     if (m_state == State::Playing) {
-        const int64_t active = m_activeTicks + (qpcNow() - m_clockStart); // read after the device
+        const int64_t now = qpcNow(); // read after the device
+        const double rate = m_pcm.format().nSamplesPerSec;
+        const int64_t active = m_activeTicks + (now - m_clockStart);
         const uint64_t real = uint64_t(active) * m_pcm.format().nSamplesPerSec / uint64_t(qpcFrequency());
         if (real < msToTicks(kLeadWindowMs) && played > real)
             m_lead = std::max(m_lead, uint32_t(played - real));
+        m_heard += double(now - m_heardAt) * rate / double(qpcFrequency());
+        m_heardAt = now;
+        // Once the device has played all it was given, its clock stops
+        // while the server plays out what it holds.
+        const double device = double(played) - m_lead;
+        const double upper = played >= m_written ? double(m_written) : device + msToTicks(kServerBehindMs);
+        m_heard = std::clamp(std::min(m_heard, upper), device - msToTicks(kServerAheadMs), upper);
+        m_heard = std::clamp(m_heard, 0.0, double(m_written));
+        // Judged only while the device has more to play: at the end its
+        // clock stops on purpose.
+        if (!m_clockOff && m_cursor < m_end &&
+            std::fabs(device - double(real)) > kTrustedClockDrift * real + msToTicks(kTrustedClockJitterMs))
+            m_clockOff = true;
     }
+    if (m_clockOff) return static_cast<uint32_t>(m_heard);
     return played > m_lead ? played - m_lead : 0;
 }
 
@@ -234,8 +268,9 @@ bool ClipPlayer::drainedLocked() {
     }
     // The device has taken everything; what it held queued still sounds.
     const DWORD waited = now - m_idleSince;
-    if (m_out.playedFrames() >= m_written)
+    if (!m_clockOff && m_out.playedFrames() >= m_written)
         return waited >= uint64_t(m_lead) * 1000 / m_pcm.format().nSamplesPerSec;
+    if (playedFramesLocked() >= m_written) return true;
     return waited >= kDrainGraceMs;
 }
 

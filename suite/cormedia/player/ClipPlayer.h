@@ -66,10 +66,15 @@ private:
     uint32_t m_pausedTick = 0;
     // The device may report frames it has only taken into its own queue:
     // the lead of its position over the time it has been playing, largest
-    // early in a segment, is that queue and is not yet heard.
+    // early in a segment, is that queue and is not yet heard. Beyond it, the
+    // device's clock may run at another rate than the sound card's: what is
+    // heard advances with real time, kept within reach of the device's clock.
     int64_t m_clockStart = 0;  // QPC when the segment (or the resume) began
     int64_t m_activeTicks = 0; // QPC ticks played in the segment before that
     uint32_t m_lead = 0;       // frames, measured over the segment's first second
+    double m_heard = 0;        // frames of the segment heard, as of m_heardAt
+    int64_t m_heardAt = 0;     // QPC
+    bool m_clockOff = false;   // the device's clock strays from real time: m_heard holds
     DWORD m_idleSince = 0;
     bool m_idleSeen = false;
     FadeEnvelope m_pendingFades;

@@ -64,7 +64,17 @@ double readSample(const uint8_t* p, unsigned bytes, bool isFloat) {
     return 0.0;
 }
 
-void writeSample(uint8_t* p, unsigned bytes, bool isFloat, double x) {
+// floor(x * scale + 0.5) within [-scale, scale - 1].
+inline int32_t toInteger(double x, double scale) {
+    double v = x * scale + 0.5;
+    if (v > scale - 1) v = scale - 1;
+    if (v < -scale) v = -scale;
+    int32_t i = static_cast<int32_t>(v); // truncates toward zero
+    return i > v ? i - 1 : i;
+}
+
+// `scale` is 2^(8 * bytes - 1), the integer formats' full scale.
+void writeSample(uint8_t* p, unsigned bytes, bool isFloat, double scale, double x) {
     if (isFloat) {
         if (bytes == 4) {
             float f = static_cast<float>(x);
@@ -74,17 +84,13 @@ void writeSample(uint8_t* p, unsigned bytes, bool isFloat, double x) {
         }
         return;
     }
-    const double scale = std::ldexp(1.0, static_cast<int>(bytes * 8 - 1));
-    double v = std::floor(x * scale + 0.5);
-    if (v > scale - 1) v = scale - 1;
-    if (v < -scale) v = -scale;
-    int64_t i = static_cast<int64_t>(v);
+    const int32_t i = toInteger(x, scale);
     if (bytes == 1) {
         p[0] = static_cast<uint8_t>(i + 128);
         return;
     }
     for (unsigned b = 0; b < bytes; ++b)
-        p[b] = static_cast<uint8_t>(static_cast<uint64_t>(i) >> (8 * b));
+        p[b] = static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * b));
 }
 } // namespace
 
@@ -176,13 +182,17 @@ bool PcmConverter::init(const WaveFormat& from, const WaveFormat& to) {
     return true;
 }
 
-void PcmConverter::convert(const uint8_t* in, uint8_t* out, size_t frames) const {
+// In SSE2 registers: the x87 unit's rounding to integers costs more than
+// the rest of a conversion.
+__attribute__((target("sse2,fpmath=sse"))) void PcmConverter::convert(const uint8_t* in, uint8_t* out,
+                                                                       size_t frames) const {
     if (frames == 0) return;
     if (m_passThrough) {
         std::memcpy(out, in, frames * m_in * m_inBytes);
         return;
     }
     double x[kMaxChannels];
+    const double scale = std::ldexp(1.0, static_cast<int>(m_outBytes * 8 - 1));
     for (size_t f = 0; f < frames; ++f) {
         for (unsigned i = 0; i < m_in; ++i)
             x[i] = readSample(in + i * m_inBytes, m_inBytes, m_inFloat);
@@ -191,7 +201,7 @@ void PcmConverter::convert(const uint8_t* in, uint8_t* out, size_t frames) const
             const double* row = &m_matrix[o * m_in];
             for (unsigned i = 0; i < m_in; ++i)
                 y += row[i] * x[i];
-            writeSample(out + o * m_outBytes, m_outBytes, m_outFloat, y);
+            writeSample(out + o * m_outBytes, m_outBytes, m_outFloat, scale, y);
         }
         in += m_in * m_inBytes;
         out += m_out * m_outBytes;
