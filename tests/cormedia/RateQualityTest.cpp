@@ -110,9 +110,13 @@ TEST_P(RateQuality, MeasuredOnTheFilesAlone) {
     ASSERT_FALSE(b.empty()) << "the oracle failed on sox's output";
     std::printf("%s %s: ours %.4f, sox %.4f\n", c.name, c.mode, a[0], b[0]);
     const std::string mode = c.mode;
-    if (mode == "alias") EXPECT_LE(a[0], -90.0) << "dB against the input";
-    if (mode == "snr") EXPECT_GE(a[0], b[0] - 1.0) << "dB";
-    if (mode == "band") EXPECT_LE(a[0], -25.0) << "dB against the input's band";
+    if (mode == "alias") {
+        EXPECT_LE(a[0], -90.0) << "dB against the input";
+    } else if (mode == "snr") {
+        EXPECT_GE(a[0], b[0] - 1.0) << "dB";
+    } else if (mode == "band") {
+        EXPECT_LE(a[0], -25.0) << "dB against the input's band";
+    }
     if (mode == "flat") {
         ASSERT_EQ(2u, a.size());
         EXPECT_LE(std::abs(a[0]), 0.1) << "dB, worst tone";
