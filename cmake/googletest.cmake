@@ -11,10 +11,13 @@ include(GoogleTest)
 # melvox_add_test(name [SOUND] [DESKTOP] SOURCES ... LIBS ...): one test
 # executable per subsystem; ctest lists each of its cases. Discovery runs under
 # Wine at test time, when the harness is up. SOUND: the cases play into or
-# record from the one sound card, so they never run beside another SOUND case.
+# record from a sound card; ctest hands each one card of the harness's
+# (resource group "soundcard"), which no other case hears meanwhile, and
+# scripts/wine-test points the case's PulseAudio client at it.
 # DESKTOP: the cases move the one cursor or rely on the foreground window and
 # keyboard focus, which every process of the prefix shares; they run alone.
-# MOUSE says the same.
+# MOUSE says the same. A case that needs none of these runs in parallel: keep
+# such cases out of DESKTOP and MOUSE programs (a program of their own).
 function(melvox_add_test name)
   cmake_parse_arguments(T "SOUND;DESKTOP;MOUSE" "" "SOURCES;LIBS" ${ARGN})
   # CrashReport.cpp: an unhandled exception is reported with its code and module.
@@ -25,8 +28,9 @@ function(melvox_add_test name)
   # the focus, so desktop cases run alone.
   if(T_DESKTOP OR T_MOUSE)
     list(APPEND props RUN_SERIAL TRUE)
-  elseif(T_SOUND)
-    list(APPEND props RESOURCE_LOCK soundcard)
+  endif()
+  if(T_SOUND)
+    list(APPEND props RESOURCE_GROUPS soundcard:1 ENVIRONMENT MELVOX_NEEDS_SOUNDCARD=1)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ${props})
