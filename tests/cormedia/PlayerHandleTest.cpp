@@ -159,8 +159,9 @@ TEST(PlayerEnd, WhilePlayingOrPausedStopsAndFrees) {
         ASSERT_TRUE(rec.waitForFrames(rec.frames() + 4 * kWindow)) << "200 ms of the tone";
         if (pause) {
             EXPECT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_PAUSE, 0, 0, 0, h));
-            EXPECT_TRUE(rec.waitQuiet(150)) << "the paused player went on sounding";
+            EXPECT_TRUE(rec.waitQuiet(150, 1500)) << "the paused player went on sounding";
         }
+        EXPECT_EQ(DWORD(WAIT_TIMEOUT), WaitForSingleObject(refill[0]->h, 0)) << "it runs while the player lives";
         endedAt.push_back(rec.frames());
         EXPECT_NE(0, corMediaPlayEnd(&m.v, h));
         EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(refill[0]->h, 0)) << "the refill thread ended with the player";
