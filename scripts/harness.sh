@@ -1,6 +1,7 @@
 # Sourced by scripts/test, scripts/demo and scripts/bench: a private Wine
-# prefix (headless, null graphics driver, no crash debugger) and a private
-# PulseAudio daemon whose null sink is the sound card. harness_start sets it
+# prefix (headless, null graphics driver, no crash debugger) and private
+# PulseAudio daemons whose null sinks are the sound cards (MELVOX_SOUNDCARD_COUNT,
+# 1 unless asked; card 0 is the one PULSE_SERVER names). harness_start sets it
 # all up or fails at once saying why; harness_stop ends everything it began.
 # One run per build folder at a time: harness_start takes a lock on it.
 

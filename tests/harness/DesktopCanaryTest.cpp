@@ -33,11 +33,16 @@ struct TopWindow {
     HWND hwnd = CreateWindowExA(0, "STATIC", "canary", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
                                 nullptr, nullptr, nullptr);
     ~TopWindow() { DestroyWindow(hwnd); }
+    // Takes the desktop's cursor, foreground and focus, and checks it has them.
     void takeEverything(POINT cursor) const {
         SetForegroundWindow(hwnd);
         SetFocus(hwnd);
         SetCursorPos(cursor.x, cursor.y);
         pump();
+        POINT p{};
+        GetCursorPos(&p);
+        EXPECT_EQ(cursor.x, p.x);
+        EXPECT_EQ(hwnd, GetForegroundWindow());
     }
 };
 
@@ -48,10 +53,7 @@ TEST(DesktopIntruder, DISABLED_TakesCursorAndFocus) {
     ASSERT_FALSE(parent.empty());
     TopWindow w;
     w.takeEverything(kIntruder);
-    POINT p{};
-    GetCursorPos(&p);
-    ASSERT_EQ(kIntruder.x, p.x);
-    ASSERT_EQ(w.hwnd, GetForegroundWindow());
+    ASSERT_FALSE(::testing::Test::HasFailure());
     HANDLE taken = OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName(parent, "taken").c_str());
     HANDLE checked = OpenEventA(SYNCHRONIZE, FALSE, eventName(parent, "checked").c_str());
     ASSERT_TRUE(taken && checked);
@@ -72,10 +74,8 @@ TEST_P(Desktops, KeepCursorFocusAndForegroundApartBetweenProcesses) {
     ASSERT_FALSE(testsupport::ownDesktopName().empty()) << testsupport::ownDesktopError();
     TopWindow mine;
     mine.takeEverything(kMine);
+    ASSERT_FALSE(HasFailure());
     POINT p{};
-    GetCursorPos(&p);
-    ASSERT_EQ(kMine.x, p.x);
-    ASSERT_EQ(mine.hwnd, GetForegroundWindow());
 
     const std::string id = std::to_string(GetCurrentProcessId());
     HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, eventName(id, "taken").c_str());
