@@ -1,6 +1,7 @@
 # Sourced by scripts/test, scripts/demo and scripts/bench: a private Wine
-# prefix (headless, null graphics driver, no crash debugger) and a private
-# PulseAudio daemon whose null sink is the sound card. harness_start sets it
+# prefix (headless, null graphics driver, no crash debugger) and private
+# PulseAudio daemons whose null sinks are the sound cards (MELVOX_SOUNDCARD_COUNT,
+# 1 unless asked; card 0 is the one PULSE_SERVER names). harness_start sets it
 # all up or fails at once saying why; harness_stop ends everything it began.
 # One run per build folder at a time: harness_start takes a lock on it.
 
@@ -22,6 +23,8 @@ harness_env() {
   export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
   export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
   export MELVOX_SINK=melvox_sink
+  # How many sound cards (servers) to start; scripts/test asks for several.
+  : "${MELVOX_SOUNDCARD_COUNT:=1}"
   HARNESS_LOG="$MELVOX_BUILD/harness.log"
 }
 
@@ -110,6 +113,57 @@ _harness_clean_prefix() {
   mkdir -p "$c/windows/temp"
 }
 
+# Card 0 is the one PULSE_SERVER names (demo, bench, a program run by
+# hand); the others are for parallel sound cases.
+_harness_card_runtime() {
+  if [ "$1" -eq 0 ]; then echo "$PULSE_RUNTIME_PATH"; else echo "$XDG_RUNTIME_DIR/card$1"; fi
+}
+
+# ctest's resource spec: one slot per card, so a card serves one case at a time.
+_harness_resource_spec() {
+  local card sep=
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"soundcard": ['
+  for card in $(seq 0 $((MELVOX_SOUNDCARD_COUNT - 1))); do
+    printf '%s{"id": "card%d", "slots": 1}' "$sep" "$card"
+    sep=', '
+  done
+  printf ']}]}\n'
+}
+
+# A sound card: its own PulseAudio daemon with one null sink, whose monitor
+# is the default source, and a silent stream into it all the time, because
+# the monitor delivers data only while something plays.
+_harness_soundcard() {
+  local runtime
+  runtime=$(_harness_card_runtime "$1")
+  mkdir -p "$runtime" && chmod 700 "$runtime" || return 1
+  rm -f "$runtime/native" "$runtime/pid"
+  local PULSE_RUNTIME_PATH=$runtime PULSE_SERVER="unix:$runtime/native"
+  export PULSE_RUNTIME_PATH PULSE_SERVER
+  _harness_daemon pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=$MELVOX_SINK"
+  local pulse=${_harness_pids[-1]} up=
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && { up=1; break; }
+    kill -0 "$pulse" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$up" ] || { _harness_fail "sound card $1: the sound server (pulseaudio) did not start"; return 1; }
+  pactl list short sinks 2>>"$HARNESS_LOG" | grep -qw "$MELVOX_SINK" ||
+    { _harness_fail "sound card $1: the sound server has no sink $MELVOX_SINK"; return 1; }
+  pactl set-default-source "$MELVOX_SINK.monitor" >>"$HARNESS_LOG" 2>&1 ||
+    { _harness_fail "sound card $1: the sink's monitor cannot be the default source"; return 1; }
+  _harness_daemon pacat --playback -d "$MELVOX_SINK" /dev/zero
+  local stream=${_harness_pids[-1]}
+  up=
+  for _ in $(seq 50); do
+    kill -0 "$stream" 2>/dev/null || break
+    pactl list short sink-inputs 2>/dev/null | grep -q . && { up=1; break; }
+    sleep 0.1
+  done
+  [ -n "$up" ] || { _harness_fail "sound card $1: the silent stream into $MELVOX_SINK did not start"; return 1; }
+}
+
 # Starts a daemon away from our pipes and from the lock (it must not outlive
 # the run holding it), noting its pid for a run after an interrupted one.
 _harness_daemon() {
@@ -145,31 +199,15 @@ harness_start() {
   harness_prefix || return 1
   _harness_clean_prefix
 
-  rm -f "$PULSE_RUNTIME_PATH/native" "$PULSE_RUNTIME_PATH/pid"
-  _harness_daemon pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=$MELVOX_SINK"
-  local pulse=${_harness_pids[-1]} up=
-  for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && { up=1; break; }
-    kill -0 "$pulse" 2>/dev/null || break
-    sleep 0.1
+  local card cards=()
+  for card in $(seq 0 $((MELVOX_SOUNDCARD_COUNT - 1))); do
+    _harness_soundcard "$card" || return 1
+    cards+=("$(_harness_card_runtime "$card")/native")
   done
-  [ -n "$up" ] || { _harness_fail "the sound server (pulseaudio) did not start"; return 1; }
-  pactl list short sinks 2>>"$HARNESS_LOG" | grep -qw "$MELVOX_SINK" ||
-    { _harness_fail "the sound server has no sink $MELVOX_SINK"; return 1; }
-  pactl set-default-source "$MELVOX_SINK.monitor" >>"$HARNESS_LOG" 2>&1 ||
-    { _harness_fail "the sink's monitor cannot be the default source"; return 1; }
-  # The monitor delivers only while something plays into the sink: keep a
-  # silent stream running so recordings always receive buffers.
-  _harness_daemon pacat --playback -d "$MELVOX_SINK" /dev/zero
-  local stream=${_harness_pids[-1]}
-  up=
-  for _ in $(seq 50); do
-    kill -0 "$stream" 2>/dev/null || break
-    pactl list short sink-inputs 2>/dev/null | grep -q . && { up=1; break; }
-    sleep 0.1
-  done
-  [ -n "$up" ] || { _harness_fail "the silent stream into $MELVOX_SINK did not start"; return 1; }
+  # scripts/wine-test points each sound case at the card ctest gave it.
+  MELVOX_SOUNDCARDS=$(IFS=';'; echo "${cards[*]}")
+  export MELVOX_SOUNDCARDS
+  _harness_resource_spec >"$MELVOX_BUILD/soundcards.json"
 
   # Without a persistent server started away from our pipes, Wine's helper
   # processes inherit ctest's output pipe and ctest hangs.

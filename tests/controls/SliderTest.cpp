@@ -17,6 +17,13 @@ namespace {
 
 constexpr int kWidth = 300;
 
+#define EXPECT_RECT(r, l, t, rr, b)                                                                          \
+    EXPECT_EQ((r).left, (l));                                                                                \
+    EXPECT_EQ((r).top, (t));                                                                                 \
+    EXPECT_EQ((r).right, (rr));                                                                              \
+    EXPECT_EQ((r).bottom, (b))
+
+
 // The base slider with the test's view of its skin sizes.
 class Slider : public ::testing::Test, protected SkinSizes {
 protected:
@@ -35,30 +42,19 @@ protected:
         ::GetClientRect(hwnd, &rc);
         return rc.right;
     }
-    // The pixel of a value for marks and segments.
-    int X(UINT v, UINT range) const { return Iw + static_cast<int>(int64_t(W() - 2 * Iw) * v / range); }
-    RECT thumbFor(UINT pos, UINT range) const {
-        double centre = Tw * 0.5 + double(W() - Tw) * pos / range;
-        int left = static_cast<int>(centre - Tw * 0.5);
-        if (pos == 0 || left < 0)
-            left = 0;
-        else if (left + Tw > W() || pos == range)
-            left = W() - Tw;
-        return RECT{left, Lh / 2 + 1, left + Tw, Lh / 2 + 1 + Th};
+    // The pixels the tests name are counted for the shipped skin on the
+    // 300-pixel slider: an 11 x 13 thumb in the lower half of the 30-pixel
+    // plate (rows 16 to 28), 8-pixel trim handles; so 289 thumb pixels and
+    // 284 handle pixels lie between the ends.
+    void expectShippedSkin() const {
+        ASSERT_EQ(kWidth, W());
+        ASSERT_EQ(11, Tw);
+        ASSERT_EQ(13, Th);
+        ASSERT_EQ(8, Iw);
+        ASSERT_EQ(30, Lh);
     }
-    int inLeftFor(UINT v, UINT range) const {
-        return v == 0 ? 0 : static_cast<int>(int64_t(W() - 2 * Iw) * v / range);
-    }
-    int outLeftFor(UINT v, UINT range) const {
-        int left = X(v, range);
-        return (v == range || left + Iw > W()) ? W() - Iw : left;
-    }
-    // The value of a handle's pixel offset, rounded as the drag rounds it.
-    UINT rounded(int offset, UINT range) const {
-        int track = W() - 2 * Iw;
-        if (offset <= 0) return 0;
-        uint64_t p = uint64_t(offset) * range;
-        return static_cast<UINT>(std::min<uint64_t>(p / track + (p % track >= uint64_t(track / 2)), range));
+    void expectThumbAt(int left) const {
+        EXPECT_RECT(slider.ThumbRect(), left, 16, left + 11, 29);
     }
     POINT thumbCentre() const {
         const RECT& r = slider.ThumbRect();
@@ -78,24 +74,20 @@ protected:
     HWND hwnd = nullptr;
 };
 
-#define EXPECT_RECT(r, l, t, rr, b)                                                                          \
-    EXPECT_EQ((r).left, (l));                                                                                \
-    EXPECT_EQ((r).top, (t));                                                                                 \
-    EXPECT_EQ((r).right, (rr));                                                                              \
-    EXPECT_EQ((r).bottom, (b))
-
 TEST_F(Slider, SettingTheRangeKeepsOrResetsThePositionAndSelectsEverything) {
     struct Case {
         const char* name;
         UINT range0, pos0, range;
         BOOL keep;
         UINT pos;
+        int thumbLeft;
     } cases[] = {
-        {"keep, inside", 100, 40, 50, TRUE, 40},
-        {"keep, beyond the new end", 100, 80, 50, TRUE, 50},
-        {"no keep", 100, 40, 200, FALSE, 0},
-        {"to zero", 100, 40, 0, TRUE, 0},
+        {"keep, inside", 100, 40, 50, TRUE, 40, 231},
+        {"keep, beyond the new end", 100, 80, 50, TRUE, 50, 289},
+        {"no keep", 100, 40, 200, FALSE, 0, 0},
+        {"to zero", 100, 40, 0, TRUE, 0, 0},
     };
+    expectShippedSkin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setUp(c.range0, c.pos0, 10, 20);
@@ -104,14 +96,42 @@ TEST_F(Slider, SettingTheRangeKeepsOrResetsThePositionAndSelectsEverything) {
         EXPECT_EQ(slider.fnGetPos(), c.pos);
         EXPECT_EQ(slider.fnGetMarkIn(), 0u);
         EXPECT_EQ(slider.fnGetMarkOut(), c.range);
+        expectThumbAt(c.thumbLeft);
         if (c.range == 0) {
-            EXPECT_EQ(slider.ThumbRect().left, 0);
             EXPECT_EQ(slider.fnSetPos(5), FALSE);
-        } else {
-            RECT want = thumbFor(c.pos, c.range);
-            EXPECT_RECT(slider.ThumbRect(), want.left, want.top, want.right, want.bottom);
         }
     }
+}
+
+// Whatever the value, the thumb and handles move one way with it and stay on
+// the slider: the thumb's left edge from 0 to 289, the handles' from 0 to 284
+// and from 8 to 292.
+TEST_F(Slider, ThumbAndHandlesMoveWithTheValueAndStayOnTheSlider) {
+    expectShippedSkin();
+    setUp(997, 0, 0, 997);
+    int thumb = -1, in = -1, out = -1;
+    for (UINT v = 0; v <= 997; ++v) {
+        slider.fnSetPos(v);
+        const int t = slider.ThumbRect().left;
+        EXPECT_GE(t, thumb) << v;
+        EXPECT_LE(t, 289) << v;
+        thumb = t;
+        if (v < 997) {
+            ASSERT_TRUE(slider.fnSetMark(v, 997));
+            EXPECT_GE(slider.InHandleRect().left, in) << v;
+            EXPECT_LE(slider.InHandleRect().left, 284) << v;
+            in = slider.InHandleRect().left;
+        }
+        if (v > 0) {
+            ASSERT_TRUE(slider.fnSetMark(0, v));
+            EXPECT_GE(slider.OutHandleRect().left, out) << v;
+            EXPECT_GE(slider.OutHandleRect().left, 8) << v;
+            EXPECT_LE(slider.OutHandleRect().left, 292) << v;
+            out = slider.OutHandleRect().left;
+        }
+    }
+    EXPECT_EQ(289, thumb) << "the last value's thumb ends at the right edge";
+    EXPECT_EQ(292, out) << "so does the out-handle";
 }
 
 TEST_F(Slider, MarkOperationsClampToTheRange) {
@@ -122,19 +142,21 @@ TEST_F(Slider, MarkOperationsClampToTheRange) {
         UINT a, b;
         BOOL result;
         UINT in, out;
+        int inLeft, outLeft; // value v of 100 at pixel 284 * v / 100, the out-handle 8 further on
     } cases[] = {
-        {"mark inside", Mark, 30, 60, TRUE, 30, 60},
-        {"mark of length 0 refused", Mark, 5, 5, FALSE, 10, 20},
-        {"mark backwards refused", Mark, 50, 40, FALSE, 10, 20},
-        {"mark out past the range", Mark, 30, 500, TRUE, 30, 100},
-        {"mark in past the range", Mark, 150, 160, TRUE, 100, 100},
-        {"in past out drags out along", In, 30, 0, TRUE, 30, 30},
-        {"in past the range", In, 150, 0, TRUE, 100, 100},
-        {"in inside", In, 15, 0, TRUE, 15, 20},
-        {"out before in drags in along", Out, 5, 0, TRUE, 5, 5},
-        {"out past the range", Out, 150, 0, TRUE, 10, 100},
-        {"out inside", Out, 70, 0, TRUE, 10, 70},
+        {"mark inside", Mark, 30, 60, TRUE, 30, 60, 85, 178},
+        {"mark of length 0 refused", Mark, 5, 5, FALSE, 10, 20, 28, 64},
+        {"mark backwards refused", Mark, 50, 40, FALSE, 10, 20, 28, 64},
+        {"mark out past the range", Mark, 30, 500, TRUE, 30, 100, 85, 292},
+        {"mark in past the range", Mark, 150, 160, TRUE, 100, 100, 284, 292},
+        {"in past out drags out along", In, 30, 0, TRUE, 30, 30, 85, 93},
+        {"in past the range", In, 150, 0, TRUE, 100, 100, 284, 292},
+        {"in inside", In, 15, 0, TRUE, 15, 20, 42, 64},
+        {"out before in drags in along", Out, 5, 0, TRUE, 5, 5, 14, 22},
+        {"out past the range", Out, 150, 0, TRUE, 10, 100, 28, 292},
+        {"out inside", Out, 70, 0, TRUE, 10, 70, 28, 206},
     };
+    expectShippedSkin();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setUp(100, 0, 10, 20);
@@ -144,8 +166,8 @@ TEST_F(Slider, MarkOperationsClampToTheRange) {
         EXPECT_EQ(r, c.result);
         EXPECT_EQ(slider.fnGetMarkIn(), c.in);
         EXPECT_EQ(slider.fnGetMarkOut(), c.out);
-        EXPECT_EQ(slider.InHandleRect().left, inLeftFor(c.in, 100));
-        EXPECT_EQ(slider.OutHandleRect().left, outLeftFor(c.out, 100));
+        EXPECT_EQ(slider.InHandleRect().left, c.inLeft);
+        EXPECT_EQ(slider.OutHandleRect().left, c.outLeft);
         EXPECT_TRUE(parent.notes.empty()) << "operations are not user actions";
     }
 }
@@ -223,78 +245,72 @@ TEST_F(Slider, PressesAndDragsReportInOrder) {
     const RECT out0 = slider.OutHandleRect();
     int centre = thumbCentre().x;
     int w = W();
-    auto trackValue = [&](int x) {
-        return static_cast<UINT>(std::min<int64_t>(int64_t(x - Tw / 2) * R / (w - Tw), R));
-    };
+    expectShippedSkin();
+    // The values of the shipped skin's pixels: the thumb's centre at x is
+    // value (x - 5) * 1000 / 289 (x 60: 190, x 100: 328); the in-handle at 56
+    // is 197 and the out-handle at 235 is 799 (offset 227 of 284), rounded.
+    ASSERT_EQ(56, in0.left);
+    ASSERT_EQ(235, out0.left);
 
     struct Script {
         const char* name;
         std::vector<Step> steps;
         std::vector<Note> notes;
         UINT pos, in, out;
+        int thumbLeft, inLeft, outLeft; // where they sit after the release
     } scripts[] = {
         {"press on the thumb, release",
          {{WM_LBUTTONDOWN, centre, cy}, {WM_LBUTTONUP, centre, cy}},
          {{9, 13, 500}, {9, 14, 500}},
-         500,
-         200,
-         800},
+         500, 200, 800,
+         144, 56, 235},
         {"press on the track jumps and drags",
          {{WM_LBUTTONDOWN, 60, cy}, {WM_MOUSEMOVE, 100, cy}, {WM_LBUTTONUP, 100, cy}},
-         {{9, 0, long(trackValue(60))}, {9, 15, long(trackValue(100))}, {9, 14, long(trackValue(100))}},
-         trackValue(100),
-         200,
-         800},
+         {{9, 0, 190}, {9, 15, 328}, {9, 14, 328}},
+         328, 200, 800,
+         94, 56, 235},
         {"thumb dragged past the right end",
          {{WM_LBUTTONDOWN, centre, cy}, {WM_MOUSEMOVE, w + 50, cy}, {WM_LBUTTONUP, w + 50, cy}},
          {{9, 13, 500}, {9, 15, long(R)}, {9, 14, long(R)}},
-         R,
-         200,
-         800},
+         R, 200, 800,
+         289, 56, 235},
         {"thumb dragged past the left end",
          {{WM_LBUTTONDOWN, centre, cy}, {WM_MOUSEMOVE, -40, cy}, {WM_LBUTTONUP, -40, cy}},
          {{9, 13, 500}, {9, 15, 0}, {9, 14, 0}},
-         0,
-         200,
-         800},
+         0, 200, 800,
+         0, 56, 235},
         {"in-handle pressed and released",
          {{WM_LBUTTONDOWN, in0.left + 1, hy}, {WM_LBUTTONUP, in0.left + 1, hy}},
-         {{10, 13, long(rounded(in0.left, R))}, {10, 14, long(rounded(in0.left, R))}},
-         500,
-         rounded(in0.left, R),
-         800},
+         {{10, 13, 197}, {10, 14, 197}},
+         500, 197, 800,
+         144, 55, 235},
         {"in-handle dragged onto the out-handle",
          {{WM_LBUTTONDOWN, in0.left + 1, hy},
           {WM_MOUSEMOVE, out0.left + 20, hy},
           {WM_LBUTTONUP, out0.left + 20, hy}},
-         {{10, 13, long(rounded(in0.left, R))}, {10, 15, 799}, {10, 14, 799}},
-         500,
-         799,
-         800},
+         {{10, 13, 197}, {10, 15, 799}, {10, 14, 799}},
+         500, 799, 800,
+         144, 226, 235},
         {"in-handle dragged past the left end",
          {{WM_LBUTTONDOWN, in0.left + 1, hy}, {WM_MOUSEMOVE, -60, hy}, {WM_LBUTTONUP, -60, hy}},
-         {{10, 13, long(rounded(in0.left, R))}, {10, 15, 0}, {10, 14, 0}},
-         500,
-         0,
-         800},
+         {{10, 13, 197}, {10, 15, 0}, {10, 14, 0}},
+         500, 0, 800,
+         144, 0, 235},
         {"out-handle dragged onto the in-handle",
          {{WM_LBUTTONDOWN, out0.left + 1, hy}, {WM_MOUSEMOVE, in0.left, hy}, {WM_LBUTTONUP, in0.left, hy}},
-         {{11, 13, long(rounded(out0.left - Iw, R))}, {11, 15, 201}, {11, 14, 201}},
-         500,
-         200,
-         201},
+         {{11, 13, 799}, {11, 15, 201}, {11, 14, 201}},
+         500, 200, 201,
+         144, 56, 65},
         {"out-handle dragged past the right end",
          {{WM_LBUTTONDOWN, out0.left + 1, hy}, {WM_MOUSEMOVE, w + 60, hy}, {WM_LBUTTONUP, w + 60, hy}},
-         {{11, 13, long(rounded(out0.left - Iw, R))}, {11, 15, long(R)}, {11, 14, long(R)}},
-         500,
-         200,
-         R},
+         {{11, 13, 799}, {11, 15, long(R)}, {11, 14, long(R)}},
+         500, 200, R,
+         144, 56, 292},
         {"press on nothing captures and reports nothing",
          {{WM_LBUTTONDOWN, (in0.right + out0.left) / 2, 0}, {WM_MOUSEMOVE, 10, 0}, {WM_LBUTTONUP, 10, 0}},
          {},
-         500,
-         200,
-         800},
+         500, 200, 800,
+         144, 56, 235},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(s.name);
@@ -307,10 +323,9 @@ TEST_F(Slider, PressesAndDragsReportInOrder) {
         EXPECT_EQ(slider.fnGetMarkOut(), s.out);
         EXPECT_EQ(::GetCapture(), nullptr);
         // After the release the thumb and handles sit exactly on their values.
-        RECT t = thumbFor(s.pos, R);
-        EXPECT_RECT(slider.ThumbRect(), t.left, t.top, t.right, t.bottom);
-        EXPECT_EQ(slider.InHandleRect().left, inLeftFor(s.in, R));
-        EXPECT_EQ(slider.OutHandleRect().left, outLeftFor(s.out, R));
+        expectThumbAt(s.thumbLeft);
+        EXPECT_EQ(slider.InHandleRect().left, s.inLeft);
+        EXPECT_EQ(slider.OutHandleRect().left, s.outLeft);
     }
 }
 
@@ -322,8 +337,11 @@ TEST_F(Slider, TheThumbFollowsThePointerDuringADragAndSnapsOnRelease) {
     mouse(hwnd, WM_MOUSEMOVE, x, cy);
     EXPECT_EQ(slider.ThumbRect().left, x + Tw / 2 - Tw) << "follows the pointer pixel by pixel";
     mouse(hwnd, WM_LBUTTONUP, x, cy);
-    RECT t = thumbFor(slider.fnGetPos(), 7);
-    EXPECT_EQ(slider.ThumbRect().left, t.left) << "snaps onto its value's pixel";
+    // The pixels of values 0 to 7 with the shipped skin: 289 * v / 7.
+    const int valuePixels[] = {0, 41, 82, 123, 165, 206, 247, 289};
+    expectShippedSkin();
+    ASSERT_LE(slider.fnGetPos(), 7u);
+    EXPECT_EQ(slider.ThumbRect().left, valuePixels[slider.fnGetPos()]) << "snaps onto its value's pixel";
 }
 
 TEST_F(Slider, ABurstOfMovesIsHandledAsOneStep) {
@@ -507,7 +525,9 @@ TEST_F(Segments, EditingPicksAndHoversSegmentsWithTheMouse) {
     slider.fnAddSegment(600, 800);
     slider.fnSelectSegment(-1);
     int band = (Mh / 2 - Bh) / 2 + Bh / 2;
-    int x0 = (X(100, 1000) + X(300, 1000)) / 2, x1 = (X(600, 1000) + X(800, 1000)) / 2;
+    expectShippedSkin();
+    // Values 100, 300, 600 and 800 of 1000 sit at 36, 93, 178 and 235.
+    int x0 = (36 + 93) / 2, x1 = (178 + 235) / 2;
     parent.notes.clear();
     mouse(hwnd, WM_MOUSEMOVE, x1, band);
     mouse(hwnd, WM_MOUSEMOVE, (x0 + x1) / 2, band); // between the segments
@@ -560,7 +580,9 @@ TEST_F(Slider, PaintsBandThumbAndMarksWhereTheGeometrySays) {
 TEST_F(Slider, DrawsTheCursorMarkAndBookmarksAtTheirValues) {
     setUp(1000, 0, 0, 1000);
     slider.fnShowSelection(FALSE);
-    COLORREF before = testsupport::clientPixel(hwnd, X(400, 1000) - 1, 1);
+    expectShippedSkin();
+    const int at400 = 121, at1000 = 292; // the pixels of values 400 and 1000 of 1000
+    COLORREF before = testsupport::clientPixel(hwnd, at400 - 1, 1);
     CDWordArray marks;
     marks.Add(400);
     marks.Add(5000); // past the range: not drawn
@@ -570,14 +592,14 @@ TEST_F(Slider, DrawsTheCursorMarkAndBookmarksAtTheirValues) {
     SIZE k = skinSize("dEDUUser\\Slider\\Bookmark.png");
     ASSERT_GT(k.cx, 0);
     COLORREF mark = skinPixel("dEDUUser\\Slider\\Bookmark.png", k.cx - 1, 1);
-    EXPECT_EQ(testsupport::clientPixel(hwnd, X(400, 1000) - 1, 1), mark);
+    EXPECT_EQ(testsupport::clientPixel(hwnd, at400 - 1, 1), mark);
     EXPECT_NE(before, mark);
     EXPECT_NE(testsupport::clientPixel(hwnd, W() - Iw - 1, 1), mark);
 
     SIZE cur = skinSize("dEDUUser\\Slider\\MultiTrimCur.png");
     ASSERT_TRUE(slider.fnSetCursorMark(1000));
     COLORREF cursor = skinPixel("dEDUUser\\Slider\\MultiTrimCur.png", cur.cx - 1, cur.cy / 2);
-    EXPECT_EQ(testsupport::clientPixel(hwnd, X(1000, 1000) - 1, (Mh / 2 - Bh) / 2 - 1 + cur.cy / 2), cursor);
+    EXPECT_EQ(testsupport::clientPixel(hwnd, at1000 - 1, (Mh / 2 - Bh) / 2 - 1 + cur.cy / 2), cursor);
 }
 
 // --- degenerate geometry
@@ -616,14 +638,14 @@ TEST_F(Slider, HugeRangesDoNotOverflow) {
     const UINT R = 0xFFFFFFF0u;
     setUp(R, 0, 0, R);
     ASSERT_TRUE(slider.fnSetMark(R / 4, R / 4 * 3));
-    EXPECT_EQ(slider.InHandleRect().left, inLeftFor(R / 4, R));
-    EXPECT_EQ(slider.OutHandleRect().left, outLeftFor(R / 4 * 3, R));
+    expectShippedSkin();
+    EXPECT_EQ(slider.InHandleRect().left, 71) << "a quarter of 284";
+    EXPECT_EQ(slider.OutHandleRect().left, 8 + 213) << "three quarters of 284";
     int cy = thumbCentre().y;
     mouse(hwnd, WM_LBUTTONDOWN, thumbCentre().x, cy);
     mouse(hwnd, WM_MOUSEMOVE, W() / 2 + Tw / 2, cy);
     mouse(hwnd, WM_LBUTTONUP, W() / 2 + Tw / 2, cy);
-    UINT want = static_cast<UINT>(int64_t(W() / 2) * R / (W() - Tw));
-    EXPECT_EQ(slider.fnGetPos(), want);
+    EXPECT_EQ(slider.fnGetPos(), 2229221771u) << "150 of 289 pixels of 0xFFFFFFF0, computed in 64 bits";
 }
 
 TEST_F(Slider, ResizingKeepsThePanelHeightAndThePlacesOfValues) {

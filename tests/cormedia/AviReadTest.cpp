@@ -29,15 +29,15 @@ struct AviCase {
 
 class AviFiles : public ::testing::TestWithParam<AviCase> {};
 
+// Encoding (cinepak above all) takes seconds: each file is made once per build.
 std::string makeAvi(const AviCase& c) {
-    const std::string avi = tempPath(std::string(c.name) + ".avi");
     std::string cmd = std::string(kFfmpeg) + " -nostdin -y -loglevel error";
     if (c.video) cmd += " -f lavfi -i testsrc=size=320x240:rate=25";
     if (c.audio) cmd += " -f lavfi -i sine=frequency=440:sample_rate=44100";
     cmd += " -t 2";
     if (c.video) cmd += std::string(" ") + c.video;
     if (c.audio) cmd += std::string(" ") + c.audio;
-    return runUnix(cmd + " " + unixPath(avi)).exitCode == 0 ? avi : "";
+    return buildFixture(std::string(c.name) + ".avi", cmd + " -f avi OUT");
 }
 
 std::string text(VIDDATA& v, DWORD selector) {

@@ -3,6 +3,9 @@
 #include "MediaRecord.h"
 #include "PlayerSound.h"
 #include <tlhelp32.h>
+#include <memory>
+#include <set>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace mediatest;
@@ -57,16 +60,67 @@ TEST(PlayerEnd, OfNoPlayerOrAnEndedOneIsHarmless) {
     EXPECT_EQ(0, corMediaPlayEnd(&m.v, h));
 }
 
-size_t threadsOfThisProcess() {
+std::set<DWORD> threadsOfThisProcess() {
+    std::set<DWORD> ids;
     const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snap == INVALID_HANDLE_VALUE) return 0;
-    size_t n = 0;
+    if (snap == INVALID_HANDLE_VALUE) return ids;
     THREADENTRY32 e{};
     e.dwSize = sizeof e;
     for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
-        n += e.th32OwnerProcessID == GetCurrentProcessId();
+        if (e.th32OwnerProcessID == GetCurrentProcessId()) ids.insert(e.th32ThreadID);
     CloseHandle(snap);
-    return n;
+    return ids;
+}
+
+// The module a thread's start routine lives in (Wine's own threads start in
+// its DLLs; a std::thread starts in the C runtime's).
+HMODULE startModule(HANDLE thread) {
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const Query query =
+        reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    void* start = nullptr;
+    const int kWin32StartAddress = 9;
+    if (!query || query(thread, kWin32StartAddress, &start, sizeof start, nullptr) != 0) return nullptr;
+    HMODULE m = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCSTR>(start), &m);
+    return m;
+}
+
+struct OpenThreadHandle {
+    HANDLE h = nullptr;
+    OpenThreadHandle() = default;
+    OpenThreadHandle(const OpenThreadHandle&) = delete;
+    OpenThreadHandle& operator=(const OpenThreadHandle&) = delete;
+    ~OpenThreadHandle() {
+        if (h) CloseHandle(h);
+    }
+};
+
+// The threads begun since `before` that start where a std::thread starts:
+// the player's refill thread, whatever threads Wine's audio adds meanwhile.
+std::vector<std::unique_ptr<OpenThreadHandle>> runtimeThreadsSince(const std::set<DWORD>& before, HMODULE runtime) {
+    std::vector<std::unique_ptr<OpenThreadHandle>> out;
+    for (DWORD id : threadsOfThisProcess()) {
+        if (before.count(id)) continue;
+        auto t = std::make_unique<OpenThreadHandle>();
+        t->h = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, id);
+        if (t->h && startModule(t->h) == runtime) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::string newThreadModules(const std::set<DWORD>& before) {
+    std::string out;
+    for (DWORD id : threadsOfThisProcess()) {
+        if (before.count(id)) continue;
+        HANDLE h = OpenThread(THREAD_QUERY_INFORMATION, FALSE, id);
+        char name[MAX_PATH] = "?";
+        if (HMODULE m = h ? startModule(h) : nullptr) GetModuleFileNameA(m, name, MAX_PATH);
+        if (h) CloseHandle(h);
+        out += std::string(" ") + name;
+    }
+    return out;
 }
 
 // Ending a player that plays or is paused silences the sound card at once
@@ -75,30 +129,48 @@ size_t threadsOfThisProcess() {
 TEST(PlayerEnd, WhilePlayingOrPausedStopsAndFrees) {
     const std::string path =
         makeWav(tempPath("player_long.wav"), 2, 48000, 16, 48000 * 5, sine(440, 48000, 16));
+    HMODULE runtime = nullptr;
+    std::thread([&] {
+        HANDLE self = OpenThread(THREAD_QUERY_INFORMATION, FALSE, GetCurrentThreadId());
+        runtime = startModule(self);
+        CloseHandle(self);
+    }).join();
+    ASSERT_NE(nullptr, runtime) << "where a std::thread starts";
+    char runtimeName[MAX_PATH] = {};
+    GetModuleFileNameA(runtime, runtimeName, MAX_PATH);
+    SCOPED_TRACE(std::string("std::thread starts in ") + runtimeName);
     playertest::MonitorRecorder rec;
     ASSERT_TRUE(rec.waitUntilFlowing());
-    const size_t threadsBefore = threadsOfThisProcess();
-    ASSERT_GT(threadsBefore, 0u);
+    constexpr size_t kWindow = playertest::kMonitorRate / 20;
     std::vector<size_t> endedAt;
     for (bool pause : {false, true}) {
         MediaRecord m(path);
         void* h = nullptr;
+        const std::set<DWORD> before = threadsOfThisProcess();
         ASSERT_NE(0, corMediaPlayBeginEx(&m.v, nullptr, nullptr, &h, 0x44));
-        EXPECT_EQ(threadsBefore + 1, threadsOfThisProcess()) << "the player's refill thread";
+        // Wine records a thread's start routine once the thread runs.
+        auto refill = runtimeThreadsSince(before, runtime);
+        for (DWORD start = GetTickCount(); refill.empty() && GetTickCount() - start < 2000; Sleep(5))
+            refill = runtimeThreadsSince(before, runtime);
+        ASSERT_EQ(1u, refill.size()) << "the player's refill thread; new threads start in:" << newThreadModules(before);
+        const size_t playFrom = rec.frames();
         ASSERT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_RANGE, 0, 48000 * 5, 0, h));
-        Sleep(500);
+        ASSERT_TRUE(rec.waitHeard(playFrom)) << "the monitor never heard the tone";
+        ASSERT_TRUE(rec.waitForFrames(rec.frames() + 4 * kWindow)) << "200 ms of the tone";
         if (pause) {
             EXPECT_NE(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_PAUSE, 0, 0, 0, h));
-            Sleep(300);
+            EXPECT_TRUE(rec.waitQuiet(150, 1500)) << "the paused player went on sounding";
         }
+        EXPECT_EQ(DWORD(WAIT_TIMEOUT), WaitForSingleObject(refill[0]->h, 0)) << "it runs while the player lives";
         endedAt.push_back(rec.frames());
         EXPECT_NE(0, corMediaPlayEnd(&m.v, h));
-        EXPECT_EQ(threadsBefore, threadsOfThisProcess()) << "the refill thread ended with the player";
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(refill[0]->h, 0)) << "the refill thread ended with the player";
         DWORD t = 1234;
         EXPECT_EQ(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_POSITION, DWORD_PTR(&t), 0, 0, h));
         EXPECT_EQ(0u, t);
         EXPECT_EQ(0, corMediaPlayAction(&m.v, CORMEDIA_PLAY_RANGE, 0, 48000 * 5, 0, h));
-        Sleep(1500);
+        // What the checks below read: 1.3 s of the monitor after the end.
+        ASSERT_TRUE(rec.waitForFrames(endedAt.back() + 27 * kWindow));
     }
     const std::vector<playertest::Window> ws = playertest::windows(rec.stop(), {440});
     // Loud before each end (the paused one up to its pause), silent from

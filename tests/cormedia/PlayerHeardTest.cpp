@@ -79,13 +79,14 @@ TEST_P(PlayerHeard, PausesAtWhatWasHeardAndGoesOnFromTheTickAsked) {
         Sleep(5);
     ASSERT_NE(0, action(CORMEDIA_PLAY_PAUSE));
     const DWORD paused = position();
-    Sleep(600);
+    EXPECT_TRUE(rec.waitQuiet(300)) << "the paused player went on sounding";
     const uint32_t start = c.offset == kHostPausePoint ? paused / (kRate / 100) * (kRate / 100)
                                                        : uint32_t(std::lround(paused + c.offset * kRate));
+    const size_t resumedFrom = rec.frames();
     EXPECT_EQ(1, action(CORMEDIA_PLAY_RANGE, 0, last, start));
     for (int i = 0; i < 1000 && position(); ++i)
         Sleep(10);
-    Sleep(400);
+    EXPECT_TRUE(rec.waitHeardThenQuiet(resumedFrom)) << "the resumed tone was not heard to its end";
     const std::vector<int16_t> s = rec.stop();
     corMediaPlayEnd(&record.v, h);
 

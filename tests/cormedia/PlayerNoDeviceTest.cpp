@@ -27,16 +27,21 @@ TEST(PlayerNoDevice, DISABLED_BeginFailsInThisProcess) {
 
 // Wine gives a child the Unix environment of its parent whatever its
 // Windows environment says, so the child starts from a Unix shell.
-int runChild(const std::string& filter) {
+UnixResult runChild(const std::string& filter) {
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    return runUnix("PULSE_SERVER=unix:/nonexistent/pulse wine '" + unixPath(exe) +
-                   "' --gtest_also_run_disabled_tests --gtest_filter=" + filter)
-        .exitCode;
+    return runUnix("PULSE_SERVER=unix:/nonexistent/pulse wine " + shellQuote(unixPath(exe)) +
+                   " --gtest_also_run_disabled_tests --gtest_filter=" + filter);
 }
 
+// The child is judged by its own summary: a filter that matched nothing
+// would end with code 0 too.
 TEST(PlayerNoDevice, BeginFailsWithoutAnOutputDevice) {
-    EXPECT_EQ(0, runChild("PlayerNoDevice.DISABLED_BeginFailsInThisProcess"));
+    const UnixResult r = runChild("PlayerNoDevice.DISABLED_BeginFailsInThisProcess");
+    EXPECT_EQ(0, r.exitCode) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("[       OK ] PlayerNoDevice.DISABLED_BeginFailsInThisProcess"))
+        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("[  PASSED  ] 1 test.")) << r.output;
 }
 
 } // namespace

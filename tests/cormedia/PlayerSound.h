@@ -65,6 +65,31 @@ public:
         return m_recorded.size();
     }
 
+    // Facts to wait for, each bounded by its time-out; false when it passed.
+    // The monitor has recorded `count` frames in all.
+    bool waitForFrames(size_t count, DWORD timeoutMs = 8000) {
+        return waitFor([&](const std::vector<int16_t>& r) { return r.size() >= count; }, timeoutMs);
+    }
+    // The monitor heard something at or after frame `from`.
+    bool waitHeard(size_t from, DWORD timeoutMs = 5000) {
+        return waitFor([&](const std::vector<int16_t>& r) { return firstLoud(r, from) != size_t(-1); }, timeoutMs);
+    }
+    // The last `quietMs` the monitor recorded were quiet (every 10 ms of it).
+    bool waitQuiet(DWORD quietMs = 150, DWORD timeoutMs = 5000) {
+        const size_t span = size_t(kMonitorRate) * quietMs / 1000;
+        return waitFor([&](const std::vector<int16_t>& r) {
+            return r.size() >= span && firstLoud(r, r.size() - span) == size_t(-1);
+        }, timeoutMs);
+    }
+    // What a play request leaves: the monitor heard it (from frame `from` on)
+    // and has been quiet for `quietMs` since.
+    bool waitHeardThenQuiet(size_t from, DWORD quietMs = 150, DWORD timeoutMs = 8000) {
+        const DWORD start = GetTickCount();
+        if (!waitHeard(from, timeoutMs)) return false;
+        const DWORD spent = GetTickCount() - start;
+        return waitQuiet(quietMs, timeoutMs > spent ? timeoutMs - spent : 0);
+    }
+
     std::vector<int16_t> stop() {
         if (m_in) {
             m_stopping = true;
@@ -85,6 +110,31 @@ public:
     }
 
 private:
+    template <class Pred> bool waitFor(Pred fact, DWORD timeoutMs) {
+        const DWORD start = GetTickCount();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> g(m_lock);
+                if (fact(m_recorded)) return true;
+            }
+            if (GetTickCount() - start >= timeoutMs) return false;
+            Sleep(10);
+        }
+    }
+
+    // The first frame at or after `from` that starts a loud 10 ms, or -1.
+    static size_t firstLoud(const std::vector<int16_t>& r, size_t from) {
+        const size_t step = kMonitorRate / 100;
+        for (size_t at = from; at + step <= r.size(); at += step) {
+            double sum = 0;
+            for (size_t i = at; i < at + step; ++i)
+                sum += double(r[i]) * r[i];
+            if (std::sqrt(sum / step) >= kQuietLevel) return at;
+        }
+        return size_t(-1);
+    }
+    static constexpr double kQuietLevel = 600; // as kQuietRms below
+
     // Buffers return in the order they were added; each is taken and given
     // back at once.
     void collect() {

@@ -90,6 +90,7 @@ Heard playAndHear(Player& p, uint32_t first, uint32_t last, uint32_t start, cons
     MonitorRecorder rec;
     EXPECT_TRUE(rec.opened());
     EXPECT_TRUE(rec.waitUntilFlowing());
+    const size_t playedFrom = rec.frames();
     Sleep(200);
     if (fades.inMs) {
         EXPECT_NE(0, p.action(CORMEDIA_PLAY_FADEIN, fades.inMs, fades.inTick));
@@ -100,7 +101,9 @@ Heard playAndHear(Player& p, uint32_t first, uint32_t last, uint32_t start, cons
     out.playResult = p.action(CORMEDIA_PLAY_RANGE, first, last, start);
     if (out.playResult)
         out.finished = p.pollUntilFinished(&out.positions, (last - start) * 1000 / kRate + 8000);
-    Sleep(700);
+    // What the range ends with has reached the monitor (a range that sounds
+    // nothing waits out the bound: the caller checks what was heard).
+    rec.waitHeardThenQuiet(playedFrom);
     out.samples = rec.stop();
     return out;
 }
@@ -266,15 +269,17 @@ TEST_P(PlayerPause, KeepsThePositionAndGoesOnFromTheStartTickGiven) {
     const DWORD paused = p.position();
     EXPECT_GE(paused, seconds(1.3));
     EXPECT_LT(paused, seconds(1.9));
-    Sleep(700);
+    // Long enough a silence for the heard story to show the pause.
+    EXPECT_TRUE(rec.waitQuiet(300)) << "the paused player went on sounding";
     EXPECT_EQ(paused, p.position()) << "a paused player keeps its position";
 
     // The dialog's position is in hundredths of a second, converted back.
     const uint32_t resume = c.resumeAt < 0 ? paused / (kRate / 100) * (kRate / 100) : seconds(c.resumeAt);
     EXPECT_EQ(1, p.action(CORMEDIA_PLAY_RANGE, 0, total, resume)) << "resuming answers exactly 1";
     std::vector<DWORD> after;
+    const size_t resumedFrom = rec.frames();
     EXPECT_TRUE(p.pollUntilFinished(&after, 10000));
-    Sleep(700);
+    EXPECT_TRUE(rec.waitHeardThenQuiet(resumedFrom));
     const std::vector<int16_t> samples = rec.stop();
 
     ASSERT_FALSE(after.empty());

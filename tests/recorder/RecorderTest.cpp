@@ -564,6 +564,9 @@ TEST_F(RecorderTest, AllFourBuffersFullAtOnceIsDataLost) {
     ASSERT_EQ(prepare(rec, path, owner.hwnd()), 1);
     ASSERT_EQ(rec->fnStartCaputre(), 1);
     ASSERT_TRUE(pumpUntil([&] { return owner.count(MVX_RECORDER_DATA_LOST) >= 1; }, 5000));
+    // The four buffers on disk (the WAV's sizes follow every buffer), then
+    // time for a second notice to come if there were one.
+    EXPECT_TRUE(pumpUntil([&] { return fileSize(path) >= 44 + 4 * 64000; }, 5000));
     pump(200);
     EXPECT_EQ(owner.count(MVX_RECORDER_DATA_LOST), 1) << "only the first saw all four done";
     EXPECT_EQ(rec->fnStopCapture(), 1);

@@ -2,6 +2,7 @@
 // sound card is recorded through ulfnRecordVoiceBegin, ulfnRecordVoice and
 // ulfnRecordVoiceEnd, and the WAV is read by readers nobody here wrote.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "ModalDriver.h"
 #include "Melvox.h"
 #include "RecorderFixtures.h"
@@ -184,11 +185,18 @@ TEST_F(VoiceRecording, FailedEndStillEndsTheRecorderAndTheNextRecordingWorks) {
 TEST_F(VoiceRecording, HostKilledMidRecordingLeavesAReadableFile) {
     const std::string path = fullPath("voice_killed.wav");
     DeleteFileA(path.c_str());
+    // Killed once the file on disk holds three buffers (64000 bytes each).
     const testsupport::UnixResult run = runUnix(
         "wine " + shellQuote(unixPath(hostExe())) + " record " + shellQuote(path) +
-            " --seconds 30 >/dev/null 2>&1 </dev/null & pid=$!; sleep 5; kill -KILL $pid; wait $pid; exit 0",
+            " --seconds 30 >/dev/null 2>&1 </dev/null & pid=$!; f=" + shellQuote(unixPath(path)) +
+            "; for i in $(seq 400); do [ \"$(stat -c %s \"$f\" 2>/dev/null || echo 0)\" -ge 192044 ] && break;"
+            " sleep 0.05; done; size=$(stat -c %s \"$f\" 2>/dev/null); kill -KILL $pid; wait $pid;"
+            " echo \"killed at $size\"",
         40000);
     ASSERT_TRUE(run.ran) << run.output;
+    ASSERT_NE(std::string::npos, run.output.find("killed at ")) << run.output;
+    EXPECT_GE(std::atoll(run.output.substr(run.output.find("killed at ") + 10).c_str()), 192044)
+        << "the host was killed before three buffers were on disk";
     const WavInfo wav = readWav(path);
     ASSERT_TRUE(wav.ok) << wav.error;
     EXPECT_GE(wav.frames, 3 * 16000) << "several buffers were recorded";

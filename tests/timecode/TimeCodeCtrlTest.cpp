@@ -1,5 +1,6 @@
 // The control under real keyboard, mouse, focus and timer messages.
 #include <gtest/gtest.h>
+#include "OwnDesktop.h"
 #include <string>
 #include "CTimeCodeDigits.h"
 #include "TimeCodeFixture.h"
@@ -59,8 +60,7 @@ TEST(TimeCodeClass, RegisteredAtStartUpForEveryModule) {
     char desk[64] = {};
     ::GetUserObjectInformationA(::GetThreadDesktop(::GetCurrentThreadId()), UOI_NAME, desk, sizeof desk,
                                 nullptr);
-    EXPECT_EQ(std::string(desk).rfind("melvox-timecode-", 0), 0u)
-        << "the tests run on a desktop of their own";
+    EXPECT_EQ(testsupport::ownDesktopName(), desk) << "the tests run on a desktop of their own";
 }
 
 TEST(TimeCodeClass, ConstructedStateAndDialogCodes) {

@@ -46,9 +46,36 @@ TEST(TimeCodeDigits, CellTablesOfBothVariants) {
     }
     EXPECT_EQ(r.fnGetCellRect(10), (TimeCodeCell{0, 0, 0, 0}));
     EXPECT_EQ(r.fnGetCellRect(-1), (TimeCodeCell{0, 0, 0, 0}));
-    const int layout[20] = {8, 13, 7, 13, 105, 21, 36, 90, 21, 21, 85, 16, 20, 78, 16, 16, 13, 9, 7, 5};
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(g_timeCodeLayout[i], layout[i]) << i;
+}
+
+// In both variants the six big and two small digit cells run left to right
+// without overlapping, each the size of the glyph it shows, inside the
+// background; the arrows' column ends inside it too.
+TEST(TimeCodeDigits, CellsRunLeftToRightInsideTheBackground) {
+    for (BOOL small : {FALSE, TRUE}) {
+        SCOPED_TRACE(small ? "small" : "normal");
+        CTimeCodeDigits r;
+        r.m_bSmall = small;
+        r.m_bEditable = TRUE;
+        const RECT bg = r.fnGetBackgroundRect();
+        int right = 0;
+        for (int cell = 0; cell < 8; ++cell) {
+            const TimeCodeCell c = r.fnGetCellRect(cell);
+            const TimeCodeCell glyph = r.fnGetGlyphRect(8, cell);
+            EXPECT_GE(c.x, right) << cell;
+            EXPECT_EQ(c.cx, glyph.cx) << cell;
+            EXPECT_EQ(c.cy, glyph.cy) << cell;
+            EXPECT_GE(c.y, bg.top) << cell;
+            EXPECT_LE(c.y + c.cy, bg.bottom) << cell;
+            right = c.x + c.cx;
+        }
+        EXPECT_LE(right, bg.right);
+        for (int cell : {8, 9}) {
+            const TimeCodeCell c = r.fnGetCellRect(cell);
+            EXPECT_GE(c.x, right) << "arrows after the digits";
+            EXPECT_LE(c.x + c.cx, bg.right) << cell;
+        }
+    }
 }
 
 TEST(TimeCodeDigits, GlyphSourcePositions) {

@@ -6,18 +6,6 @@ namespace timecode {
 namespace {
 const char kParentClass[] = "TimeCodeTestParent";
 
-// Focus follows the foreground window, which every test process on one
-// desktop competes for: each process gets a desktop of its own, before its
-// first window. Input sent with SendInput goes to the sender's desktop.
-struct PrivateDesktop {
-    PrivateDesktop() {
-        char name[64];
-        wsprintfA(name, "melvox-timecode-%lu", GetCurrentProcessId());
-        desk = ::CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        if (desk) ::SetThreadDesktop(desk);
-    }
-    HDESK desk = nullptr;
-} s_desktop;
 } // namespace
 
 Parent::Parent() {

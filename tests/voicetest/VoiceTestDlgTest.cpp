@@ -207,7 +207,10 @@ TEST(VoiceTestDialog, AMonitorThatCannotOpenShowsOneErrorAndCancels) {
 }
 
 // Formats wider than the monitor's buffer: whole frames that fit, never more.
+// The buffer is sized when the monitor opens; the device may refuse a format
+// (its error box is answered), but not both.
 TEST(VoiceTestDialog, WideFormatsNeverOverrunTheMonitorBuffer) {
+    int formatsOpened = 0;
     for (WAVEFORMATEX f : {fnPcm(2, 24, 48000), fnPcm(6, 16, 48000)}) {
         corResetDllErrInfo();
         ProbeDlg dialog;
@@ -215,17 +218,16 @@ TEST(VoiceTestDialog, WideFormatsNeverOverrunTheMonitorBuffer) {
         bool opened = false;
         fnRun(dialog, f, [&](HWND wnd) {
             opened = dialog.m_hWaveIn != nullptr;
-            if (opened) {
-                fnMonitoring(dialog);
-                length = dialog.m_waveHdr.dwBufferLength;
-            }
+            length = dialog.m_waveHdr.dwBufferLength;
             testsupport::pressButton(wnd, IDOK);
         });
-        if (!opened) continue; // the error box was answered: the device refused the format
-        EXPECT_LE(length, 1024u);
-        EXPECT_GT(length, 0u);
+        if (!opened) continue;
+        ++formatsOpened;
+        EXPECT_LE(length, 1024u) << f.nChannels << "x" << f.wBitsPerSample;
+        EXPECT_GT(length, 0u) << f.nChannels << "x" << f.wBitsPerSample;
         EXPECT_EQ(0u, length % f.nBlockAlign) << f.nChannels << "x" << f.wBitsPerSample;
     }
+    EXPECT_GT(formatsOpened, 0) << "the sound card refused every wide format: nothing was checked";
 }
 
 // The meter bitmaps from files beside the host: without "two_channel.png"

@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "UnixCommand.h"
 #include "WavBuilder.h"
 #include <windows.h>
 #include <cmath>
@@ -113,6 +114,33 @@ std::string tempDir() {
 
 std::string tempPath(const std::string& name) {
     return tempDir() + "\\" + name;
+}
+
+std::string buildFixture(const std::string& name, const std::string& command) {
+    char cwd[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, cwd);
+    const std::string dir = std::string(cwd) + "\\fixtures";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    char key[16];
+    wsprintfA(key, "%08lx", static_cast<unsigned long>(std::hash<std::string>()(command) & 0xFFFFFFFFu));
+    const std::string path = dir + "\\" + key + "-" + name;
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    // Made beside it and renamed: a case running at the same time sees the
+    // whole file or none.
+    const std::string part = path + "." + std::to_string(GetCurrentProcessId()) + ".part";
+    std::string line = command;
+    const std::string out = testsupport::shellQuote(testsupport::unixPath(part));
+    for (size_t at; (at = line.find("OUT")) != std::string::npos;)
+        line.replace(at, 3, out);
+    if (testsupport::runUnix(line).exitCode != 0) {
+        DeleteFileA(part.c_str());
+        return std::string();
+    }
+    if (!MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(part.c_str());
+        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ? path : std::string();
+    }
+    return path;
 }
 
 bool haveTool(const char* path) {

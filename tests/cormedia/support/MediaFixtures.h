@@ -46,6 +46,12 @@ std::vector<uint8_t> readFile(const std::string& path);
 std::string tempDir();
 std::string tempPath(const std::string& name);
 
+// A file a Unix command makes (`command` with OUT standing for the Unix path
+// to write), made once per build folder and reused by every later run: kept
+// below the test's working folder, named by the command, so a changed
+// command makes a new file. Empty when the command failed.
+std::string buildFixture(const std::string& name, const std::string& command);
+
 // Whether a Unix program such as /usr/bin/sox is there to run with
 // testsupport::runUnix (UnixCommand.h).
 bool haveTool(const char* unixPath);
