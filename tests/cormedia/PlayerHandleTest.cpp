@@ -5,7 +5,6 @@
 #include <tlhelp32.h>
 #include <memory>
 #include <set>
-#include <thread>
 #include <gtest/gtest.h>
 
 using namespace mediatest;
@@ -72,8 +71,7 @@ std::set<DWORD> threadsOfThisProcess() {
     return ids;
 }
 
-// The module a thread's start routine lives in (Wine's own threads start in
-// its DLLs; a std::thread starts in the C runtime's).
+// The module a thread's start routine lives in.
 HMODULE startModule(HANDLE thread) {
     using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
     static const Query query =
@@ -97,8 +95,8 @@ struct OpenThreadHandle {
     }
 };
 
-// The threads begun since `before` that start where a std::thread starts:
-// the player's refill thread, whatever threads Wine's audio adds meanwhile.
+// The threads begun since `before` that start in `runtime`: the player's
+// refill thread, whatever threads Wine's audio adds meanwhile.
 std::vector<std::unique_ptr<OpenThreadHandle>> runtimeThreadsSince(const std::set<DWORD>& before, HMODULE runtime) {
     std::vector<std::unique_ptr<OpenThreadHandle>> out;
     for (DWORD id : threadsOfThisProcess()) {
@@ -129,16 +127,10 @@ std::string newThreadModules(const std::set<DWORD>& before) {
 TEST(PlayerEnd, WhilePlayingOrPausedStopsAndFrees) {
     const std::string path =
         makeWav(tempPath("player_long.wav"), 2, 48000, 16, 48000 * 5, sine(440, 48000, 16));
-    HMODULE runtime = nullptr;
-    std::thread([&] {
-        HANDLE self = OpenThread(THREAD_QUERY_INFORMATION, FALSE, GetCurrentThreadId());
-        runtime = startModule(self);
-        CloseHandle(self);
-    }).join();
-    ASSERT_NE(nullptr, runtime) << "where a std::thread starts";
-    char runtimeName[MAX_PATH] = {};
-    GetModuleFileNameA(runtime, runtimeName, MAX_PATH);
-    SCOPED_TRACE(std::string("std::thread starts in ") + runtimeName);
+    // The refill thread starts in the library itself (it holds the library
+    // loaded while it runs); Wine's own threads start in its DLLs.
+    HMODULE runtime = GetModuleHandleA("cormedia.dll");
+    ASSERT_NE(nullptr, runtime);
     playertest::MonitorRecorder rec;
     ASSERT_TRUE(rec.waitUntilFlowing());
     constexpr size_t kWindow = playertest::kMonitorRate / 20;
