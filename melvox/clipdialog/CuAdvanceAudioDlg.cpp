@@ -475,9 +475,32 @@ void CuAdvanceAudioDlg::OnFade() {
 
 // Preview playback is not wired up yet: the transport stays stopped.
 void CuAdvanceAudioDlg::OnPlayPause() {}
-void CuAdvanceAudioDlg::OnBackToIn() {}
-void CuAdvanceAudioDlg::OnPrevMark() {}
-void CuAdvanceAudioDlg::OnNextMark() {}
+
+void CuAdvanceAudioDlg::fnMoveTo(int nPos) {
+    m_nPos = nPos;
+    m_slider.fnSetPos(static_cast<UINT>(std::max(m_nPos, 0)));
+    fnShowTime(m_nPos);
+    SetFocus();
+}
+
+void CuAdvanceAudioDlg::OnBackToIn() {
+    if (!m_btnBackToIn.m_hWnd || !m_btnBackToIn.IsWindowEnabled()) return; // its shortcut too
+    fnMoveTo(m_nMarkIn);
+}
+
+void CuAdvanceAudioDlg::OnPrevMark() {
+    if (!m_btnPrevMark.m_hWnd || !m_btnPrevMark.IsWindowEnabled()) return;
+    const int p = static_cast<int>(m_slider.fnGetPos());
+    if (p > m_nEnd) return;
+    fnMoveTo(p <= m_nMarkIn ? 0 : p <= m_nMarkOut ? m_nMarkIn : m_nMarkOut);
+}
+
+void CuAdvanceAudioDlg::OnNextMark() {
+    if (!m_btnNextMark.m_hWnd || !m_btnNextMark.IsWindowEnabled()) return;
+    const int p = static_cast<int>(m_slider.fnGetPos());
+    if (p > m_nEnd) return;
+    fnMoveTo(p < m_nMarkIn ? m_nMarkIn : p < m_nMarkOut ? m_nMarkOut : m_nEnd);
+}
 
 LRESULT CuAdvanceAudioDlg::OnSliderNotify(WPARAM, LPARAM) {
     return 0;

@@ -144,6 +144,8 @@ private:
     int fnPositionOf(int nIndex) const;
     // Transport, mark and fade buttons follow whether the clip could be read.
     void fnEnableEditing();
+    // The position, on the slider and the time code; the focus back to the dialog.
+    void fnMoveTo(int nPos);
 };
 
 #ifdef __cplusplus

@@ -508,3 +508,38 @@ TEST(ClipTooltips, NameTheButtonsAndTheirKeys) {
 }
 
 } // namespace
+
+namespace {
+
+// Home, Page Up and Page Down (and their buttons) move between the marks.
+TEST(ClipTransport, MarkJumpsFromEveryPlace) {
+    struct Case {
+        int position;
+        UINT key;
+        int expected;
+    } cases[] = {
+        // marks at 5 s and 20 s of the 30 s clip
+        {300, VK_PRIOR, 0},     {300, VK_NEXT, 500},   {500, VK_PRIOR, 0},     {500, VK_NEXT, 2000},
+        {1200, VK_PRIOR, 500},  {1200, VK_NEXT, 2000}, {2000, VK_PRIOR, 500},  {2000, VK_NEXT, 3000},
+        {2500, VK_PRIOR, 2000}, {2500, VK_NEXT, 3000}, {0, VK_PRIOR, 0},       {2500, VK_HOME, 500},
+    };
+    HostRecord r = record(clips().wav30, 5, 20);
+    runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
+        for (const Case& c : cases) {
+            d.m_slider.fnSetPos(c.position);
+            pressKey(w, c.key);
+            EXPECT_EQ(c.expected, static_cast<int>(d.m_slider.fnGetPos())) << c.position << " key " << c.key;
+            EXPECT_EQ(c.expected, d.m_nPos);
+            EXPECT_EQ(c.expected, d.m_timeCode.fnGetTime());
+        }
+        d.m_slider.fnSetPos(1200);
+        click(w, IDC_CLIP_NEXTMARK);
+        EXPECT_EQ(2000, d.m_nPos) << "the button as its key";
+        click(w, IDC_CLIP_BACKTOIN);
+        EXPECT_EQ(500, d.m_nPos);
+        cancel(w);
+    });
+    EXPECT_DOUBLE_EQ(5.0, r.data.dStartTime) << "moving writes nothing";
+}
+
+} // namespace
