@@ -443,13 +443,7 @@ void CuAdvanceAudioDlg::OnMarkIn() {
     const int position = static_cast<int>(m_slider.fnGetPos());
     const int limit = std::min(m_nMarkOut, m_nEnd) - 100;
     m_nMarkIn = limit >= 0 && position >= limit ? limit : position;
-    fnApplyMarks(m_nMarkIn, m_nMarkOut);
-    m_nPos = m_nMarkIn;
-    m_slider.fnSetPos(m_nPos);
-    fnShowTime(m_nPos);
-    fnShowSelLength();
-    fnSaveToClip(m_pClip);
-    SetFocus();
+    fnMarksChanged(m_nMarkIn);
 }
 
 void CuAdvanceAudioDlg::OnMarkOut() {
@@ -458,13 +452,16 @@ void CuAdvanceAudioDlg::OnMarkOut() {
     const int position = static_cast<int>(m_slider.fnGetPos());
     const int floor = std::max(m_nMarkIn, 0) + 100;
     m_nMarkOut = position > floor ? position : floor;
+    fnMarksChanged(m_nMarkOut);
+}
+
+// The slider and the length text show the new marks, the record gets them
+// at once, and the position goes to the mark just set.
+void CuAdvanceAudioDlg::fnMarksChanged(int nPos) {
     fnApplyMarks(m_nMarkIn, m_nMarkOut);
-    m_nPos = m_nMarkOut;
-    m_slider.fnSetPos(m_nPos);
-    fnShowTime(m_nPos);
     fnShowSelLength();
     fnSaveToClip(m_pClip);
-    SetFocus();
+    fnMoveTo(nPos);
 }
 
 void CuAdvanceAudioDlg::OnFade() {

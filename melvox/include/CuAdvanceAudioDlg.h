@@ -146,6 +146,7 @@ private:
     void fnEnableEditing();
     // The position, on the slider and the time code; the focus back to the dialog.
     void fnMoveTo(int nPos);
+    void fnMarksChanged(int nPos);
 };
 
 #ifdef __cplusplus
