@@ -568,6 +568,8 @@ void CuAdvanceAudioDlg::OnListSelChange() {
     fnApplyMarks(m_nMarkIn, m_nMarkOut);
     m_slider.fnSetPos(m_nMarkIn);
     m_nPos = m_nMarkIn;
+    // The time code reaches to this clip's end, not the first one's.
+    if (m_timeCode.m_hWnd) m_timeCode.fnSetMaxTime(m_nEnd);
     fnShowTime(static_cast<int>(m_slider.fnGetPos()));
     m_btnFadeIn.SetCheck(m_pClip->dwFadeIn ? BST_CHECKED : BST_UNCHECKED);
     m_btnFadeOut.SetCheck(m_pClip->dwFadeOut ? BST_CHECKED : BST_UNCHECKED);

@@ -63,6 +63,14 @@ TEST(ClipEntryPoints, CaptionAndHowTheDialogEnds) {
         {"", "Background Music", [](HWND w) { pressKey(w, VK_ESCAPE, w); }, IDCANCEL},
         {nullptr, "Background Music", [](HWND w) { ::PostMessageA(w, WM_CLOSE, 0, 0); }, IDCANCEL},
         {nullptr, "Background Music", [](HWND w) { pressKey(w, VK_RETURN, w); }, IDOK},
+        {nullptr, "Background Music", [](HWND w) { pressKey(w, VK_RETURN, GetDlgItem(w, IDC_CLIP_LIST)); }, IDOK},
+        // a focused text button takes Enter itself
+        {nullptr, "Background Music",
+         [](HWND w) {
+             SetFocus(GetDlgItem(w, IDC_CLIP_CANCEL));
+             pressKey(w, VK_RETURN);
+         },
+         IDCANCEL},
     };
     for (const Case& c : cases) {
         HostRecord r = record(clips().wav30);
@@ -381,6 +389,7 @@ TEST(ClipList, CallbackNamesAndChoosingAnother) {
         chooseClip(w, 1);
         afterEnd = d.m_nEnd;
         afterSel = selected(w);
+        EXPECT_EQ(9050, d.m_timeCode.fnGetMaxTime()) << "the time code reaches the new clip's end";
         d.m_slider.fnSetPos(6000);
         click(w, IDC_CLIP_MARKIN);
         click(w, IDC_CLIP_OK);
