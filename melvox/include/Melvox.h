@@ -3,6 +3,7 @@
 #include "MelvoxModule.h"
 #include "CuAudioFile.h"
 #include "CuVoiceTestDlg.h"
+#include "CuAdvanceAudioDlg.h"
 #include "CuMCIAudioRecorder.h"
 #include "VoiceRecording.h"
 #include "MelvoxPartner.h"

@@ -2,6 +2,7 @@
 // pictures decoded once through the file and base libraries, project files
 // rendered first through the document library.
 #include "FileChecks.h"
+#include "AppIni.h"
 #include "FileChecksRC.h"
 #include "MelvoxModule.h"
 #include "MelvoxRC.h"
@@ -58,23 +59,6 @@ void fnShowCheckMessage(CWnd* parent, UINT id, const char* path) {
         text = format; // no memory for the path: the message without it
     }
     ufnShowErrorMessage(fnOwnerOf(parent), text.c_str());
-}
-
-// "<application-data folder><ini name>", the file whose BGM_INFO the clip
-// dialog reads; false (nothing written) when either part is missing, so the
-// switches never land in a relative file in the Windows folder.
-bool fnAppIniPath(char (&path)[MAX_PATH]) {
-    char folder[MAX_PATH] = {};
-    char name[MAX_PATH] = "DSKAUTH.ini";
-    path[0] = '\0';
-    if (!corGetAppDataFolder(folder, MAX_PATH, 1, 1) || !folder[0]) return false;
-    if (!corGetAppIni(name, MAX_PATH) || !name[0]) return false;
-    const int written = std::snprintf(path, MAX_PATH, "%s%s", folder, name);
-    if (written <= 0 || written >= MAX_PATH) {
-        path[0] = '\0';
-        return false;
-    }
-    return true;
 }
 
 int CALLBACK fnReadProgress(const CORFILEREADREQ*, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {
