@@ -296,9 +296,13 @@ TEST(ClipFades, ModesShowTheSwitchesWhereTheyBelong) {
         EXPECT_EQ(c.in, in) << c.mode;
         EXPECT_EQ(c.out, out) << c.mode;
         EXPECT_EQ(c.label, label) << c.mode;
-        if (c.out) EXPECT_EQ(c.outLeft, outRc.left) << c.mode;
-        if (c.out) EXPECT_EQ(inRc.top, outRc.top) << c.mode;
-        if (c.label) EXPECT_EQ(c.labelLeft, labelRc.left) << c.mode;
+        if (c.out) {
+            EXPECT_EQ(c.outLeft, outRc.left) << c.mode;
+            EXPECT_EQ(inRc.top, outRc.top) << c.mode;
+        }
+        if (c.label) {
+            EXPECT_EQ(c.labelLeft, labelRc.left) << c.mode;
+        }
     }
 }
 

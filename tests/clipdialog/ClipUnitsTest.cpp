@@ -19,7 +19,9 @@ TEST(ClipUnits, TicksAndHundredthsAgree) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.units, fnUnitsOfTicks(c.ticks, c.rate)) << c.rate << " " << c.ticks;
-        if (c.ticks * 100 % c.rate == 0) EXPECT_EQ(c.ticks, fnTicksOfUnits(c.units, c.rate)) << c.rate;
+        if (c.ticks * 100 % c.rate == 0) {
+            EXPECT_EQ(c.ticks, fnTicksOfUnits(c.units, c.rate)) << c.rate;
+        }
     }
     EXPECT_EQ(0, fnUnitsOfTicks(1000, 0));
     EXPECT_EQ(0u, fnTicksOfUnits(-5, 44100));
