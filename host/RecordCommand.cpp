@@ -1,4 +1,5 @@
 #include "RecordCommand.h"
+#include "ConsoleLine.h"
 #include "VoiceTestCommand.h"
 #include "Melvox.h"
 #include "corcomm.h"
@@ -16,15 +17,6 @@ volatile LONG g_stopAsked = 0;
 constexpr DWORD kStallMs = 2000;
 constexpr DWORD kProgressMs = 100;    // the live line on a console
 constexpr DWORD kLogProgressMs = 1000; // a line of its own elsewhere
-
-void fnLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::printf("\n");
-    std::fflush(stdout);
-}
 
 BOOL WINAPI fnOnConsoleBreak(DWORD type) {
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;

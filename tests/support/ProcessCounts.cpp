@@ -68,56 +68,20 @@ long long countHeapBytes() {
     return busy;
 }
 
-long countThreads() {
+namespace {
+// The process's threads for which keep(thread id) holds.
+template <class Keep> long countThreadsWhere(Keep keep) {
     const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snap == INVALID_HANDLE_VALUE) return -1;
     long n = 0;
     THREADENTRY32 e{};
     e.dwSize = sizeof e;
     for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
-        n += e.th32OwnerProcessID == GetCurrentProcessId();
+        n += e.th32OwnerProcessID == GetCurrentProcessId() && keep(e.th32ThreadID);
     CloseHandle(snap);
     return n;
 }
 
-// Committed private memory, region by region (Wine reports no PrivateUsage).
-long long countCommitted() {
-    long long bytes = 0;
-    MEMORY_BASIC_INFORMATION m;
-    for (const char* at = nullptr; VirtualQuery(at, &m, sizeof m) == sizeof m; at = static_cast<const char*>(m.BaseAddress) + m.RegionSize) {
-        if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) bytes += static_cast<long long>(m.RegionSize);
-        if (static_cast<const char*>(m.BaseAddress) + m.RegionSize <= at) break;
-    }
-    return bytes;
-}
-
-long countThreadsStartedIn(HMODULE module) {
-    using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
-    static const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
-    if (!query || !module) return -1;
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const std::uint8_t*>(module) + dos->e_lfanew);
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(module), end = begin + nt->OptionalHeader.SizeOfImage;
-    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snap == INVALID_HANDLE_VALUE) return -1;
-    long n = 0;
-    THREADENTRY32 t{};
-    t.dwSize = sizeof t;
-    for (BOOL ok = Thread32First(snap, &t); ok; ok = Thread32Next(snap, &t)) {
-        if (t.th32OwnerProcessID != GetCurrentProcessId()) continue;
-        const HANDLE h = OpenThread(THREAD_QUERY_INFORMATION, FALSE, t.th32ThreadID);
-        if (!h) continue;
-        std::uintptr_t start = 0;
-        const ULONG kWin32StartAddress = 9;
-        if (query(h, kWin32StartAddress, &start, sizeof start, nullptr) == 0) n += start >= begin && start < end;
-        CloseHandle(h);
-    }
-    CloseHandle(snap);
-    return n;
-}
-
-namespace {
 void* startAddressOf(DWORD threadId) {
     using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
     static const auto query = reinterpret_cast<Query>(
@@ -131,6 +95,35 @@ void* startAddressOf(DWORD threadId) {
     return start;
 }
 
+long countThreads() {
+    return countThreadsWhere([](DWORD) { return true; });
+}
+
+// Committed private memory, region by region (Wine reports no PrivateUsage).
+long long countCommitted() {
+    long long bytes = 0;
+    MEMORY_BASIC_INFORMATION m;
+    for (const char* at = nullptr; VirtualQuery(at, &m, sizeof m) == sizeof m; at = static_cast<const char*>(m.BaseAddress) + m.RegionSize) {
+        if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) bytes += static_cast<long long>(m.RegionSize);
+        if (static_cast<const char*>(m.BaseAddress) + m.RegionSize <= at) break;
+    }
+    return bytes;
+}
+
+} // namespace
+
+long countThreadsStartedIn(HMODULE module) {
+    if (!module) return -1;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const std::uint8_t*>(module) + dos->e_lfanew);
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(module), end = begin + nt->OptionalHeader.SizeOfImage;
+    return countThreadsWhere([&](DWORD id) {
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(startAddressOf(id));
+        return start >= begin && start < end;
+    });
+}
+
+namespace {
 unsigned __stdcall idleThread(void* ready) {
     SetEvent(static_cast<HANDLE>(ready));
     Sleep(INFINITE);
@@ -161,15 +154,7 @@ void* crtThreadStart() {
 long countCrtThreads() {
     void* start = crtThreadStart();
     if (!start) return -1;
-    const HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snap == INVALID_HANDLE_VALUE) return -1;
-    long n = 0;
-    THREADENTRY32 e{};
-    e.dwSize = sizeof e;
-    for (BOOL ok = Thread32First(snap, &e); ok; ok = Thread32Next(snap, &e))
-        n += e.th32OwnerProcessID == GetCurrentProcessId() && startAddressOf(e.th32ThreadID) == start;
-    CloseHandle(snap);
-    return n;
+    return countThreadsWhere([&](DWORD id) { return startAddressOf(id) == start; });
 }
 
 ProcessCounts countProcess(HMODULE threadsOf) {
