@@ -650,7 +650,8 @@ TEST_P(RecorderPosition, ConvertsToSampleFrames) {
     g_time = c.time;
     g_timeResult = c.result;
     Recorder rec;
-    ASSERT_EQ(prepare(rec, fullPath("recorder_position_fake.wav"), owner.hwnd(), c.format), 1);
+    // A file of its own: the cases run side by side.
+    ASSERT_EQ(prepare(rec, fullPath(std::string("recorder_position_") + c.name + ".wav"), owner.hwnd(), c.format), 1);
     ASSERT_EQ(rec->fnStartCaputre(), 1);
     EXPECT_EQ(rec->fnGetPosition(), c.frames);
     EXPECT_EQ(rec->fnStopCapture(), 1);
