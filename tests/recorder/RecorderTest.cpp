@@ -523,15 +523,18 @@ MMRESULT WINAPI fakeAdd(HWAVEIN, LPWAVEHDR hdr, UINT) {
 }
 // All four queued buffers fill at once and go to the thread.
 MMRESULT WINAPI fakeStart(HWAVEIN h) {
-    for (WAVEHDR* hdr : g_fakeQueue) {
+    // Taken out first: the capture thread queues each buffer again (fakeAdd)
+    // as soon as it has the first one, while this loop may still post.
+    std::vector<WAVEHDR*> filled;
+    filled.swap(g_fakeQueue);
+    for (WAVEHDR* hdr : filled) {
         memset(hdr->lpData, 0x11, hdr->dwBufferLength);
         hdr->dwBytesRecorded = hdr->dwBufferLength;
         hdr->dwFlags = (hdr->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
     }
-    for (WAVEHDR* hdr : g_fakeQueue)
+    for (WAVEHDR* hdr : filled)
         PostThreadMessageA(g_fakeThread, MM_WIM_DATA, reinterpret_cast<WPARAM>(h),
                            reinterpret_cast<LPARAM>(hdr));
-    g_fakeQueue.clear();
     return MMSYSERR_NOERROR;
 }
 MMRESULT WINAPI fakeQuiet(HWAVEIN) {
