@@ -55,8 +55,11 @@ struct ResumeCase {
 
 class PlayerHeard : public ::testing::TestWithParam<ResumeCase> {};
 
-TEST_P(PlayerHeard, PausesAtWhatWasHeardAndGoesOnFromTheTickAsked) {
-    const ResumeCase& c = GetParam();
+// One play, pause and resume heard on the monitor. Not clean when the monitor
+// heard the sound server drop out (a third stretch of tone): the timing of
+// that take says nothing about the player, so it is taken again.
+void playPauseResume(const ResumeCase& c, bool& clean) {
+    clean = true;
     MediaRecord record(longTone());
     ASSERT_GT(record.result, 0);
     void* h = nullptr;
@@ -93,10 +96,20 @@ TEST_P(PlayerHeard, PausesAtWhatWasHeardAndGoesOnFromTheTickAsked) {
     const size_t on = nextLoud(s, 0), gap = nextQuiet(s, on), again = nextLoud(s, gap),
                  end = nextQuiet(s, again);
     ASSERT_LT(end, s.size()) << "the tone did not play, stop, play and stop";
+    if (nextLoud(s, end) < s.size()) {
+        clean = false;
+        return;
+    }
     const double heardAtPause = c.from + heardSeconds(on, gap);
     EXPECT_NEAR(heardAtPause, double(paused) / kRate, 0.020) << "the paused position is what was heard";
     const double goesOnFrom = c.resumes ? heardAtPause : double(start) / kRate;
     EXPECT_NEAR(c.last - goesOnFrom, heardSeconds(again, end), 0.020);
+}
+
+TEST_P(PlayerHeard, PausesAtWhatWasHeardAndGoesOnFromTheTickAsked) {
+    bool clean = false;
+    for (int take = 0; take < 3 && !clean && !HasFailure(); ++take) playPauseResume(GetParam(), clean);
+    EXPECT_TRUE(clean || HasFailure()) << "the sound server dropped out in every take";
 }
 
 INSTANTIATE_TEST_SUITE_P(
