@@ -1,6 +1,7 @@
 #include "FileCheckFixtures.h"
 #include "MelvoxRC.h"
 #include "ModalDriver.h"
+#include "ResourceMessage.h"
 #include "UnixCommand.h"
 #include "corcomm.h"
 #include <gtest/gtest.h>
@@ -71,14 +72,7 @@ bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     return static_cast<bool>(out);
 }
 
-std::string checkMessage(UINT id, const std::string& path) {
-    char format[260] = {};
-    LoadStringA(ulfnGetMELVOXRCInst(), id, format, sizeof format);
-    std::string text = format;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, path);
-    return text;
-}
+std::string checkMessage(UINT id, const std::string& path) { return resourceMessage(id, path); }
 
 std::string sharedString(int id) {
     char text[520] = {};

@@ -7,22 +7,13 @@
 #include "MelvoxRC.h"
 #include "MelvoxPartner.h"
 #include "PartnerFixture.h"
+#include "ResourceMessage.h"
 
 using namespace partnertest;
 
 namespace {
 const std::string kFfmpeg = "/usr/bin/ffmpeg -nostdin -y -loglevel error ";
 const std::string kSoundOnlyAvi = kFfmpeg + "-f lavfi -i sine=frequency=440:duration=0.5 -c:a pcm_s16le -f avi {out}";
-
-// The resource module's message with the path where its %s stands.
-std::string checkMessage(UINT id, const std::string& path) {
-    char format[260] = {};
-    LoadStringA(ulfnGetMELVOXRCInst(), id, format, sizeof format);
-    std::string text = format;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, path);
-    return text;
-}
 
 std::string fnName(const std::string& path) {
     return path.substr(path.rfind('\\') + 1);
@@ -69,7 +60,7 @@ TEST(PartnerCheckedFiles, AVideoThatFailsItsCheckStaysInThePath) {
         EXPECT_FALSE(user.timedOut);
         EXPECT_EQ(user.libraryCaption, "ZYN Craftory - Video Library");
         EXPECT_STREQ(path, chosen.c_str());
-        EXPECT_EQ(user.messages, std::vector<std::string>{checkMessage(c.message, chosen)});
+        EXPECT_EQ(user.messages, std::vector<std::string>{resourceMessage(c.message, chosen)});
     }
 }
 
@@ -115,9 +106,9 @@ TEST(PartnerCheckedFiles, TheSecondOfThreeFailing) {
         {"pictures", [&](std::vector<CString>& l) { return ulShowZYNSelectMultiImageDB(&host.wnd, l); },
          {picA, picB, picC}, {}, {picA, picC}},
         {"videos", [&](std::vector<CString>& l) { return ulShowZYNSelectMultiVideoDB(&host.wnd, l); },
-         {vidA, vidB, vidC}, {checkMessage(IDS_CHECK_VIDEO_UNUSABLE, vidB)}, {vidA}},
+         {vidA, vidB, vidC}, {resourceMessage(IDS_CHECK_VIDEO_UNUSABLE, vidB)}, {vidA}},
         {"music", [&](std::vector<CString>& l) { return ulShowZYNSelectMultiAudioDB(&host.wnd, l); },
-         {sndA, sndB, sndC}, {checkMessage(IDS_CHECK_AUDIO_UNUSABLE, sndB)}, {sndA}},
+         {sndA, sndB, sndC}, {resourceMessage(IDS_CHECK_AUDIO_UNUSABLE, sndB)}, {sndA}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
@@ -149,7 +140,7 @@ TEST(PartnerCheckedFiles, TheSecondOfThreeFailing) {
         ASSERT_EQ(array.GetSize(), 2);
         EXPECT_STREQ(array[0], "earlier");
         EXPECT_STREQ(array[1], sndA.c_str());
-        EXPECT_EQ(user.messages, std::vector<std::string>{checkMessage(IDS_CHECK_AUDIO_UNUSABLE, sndB)});
+        EXPECT_EQ(user.messages, std::vector<std::string>{resourceMessage(IDS_CHECK_AUDIO_UNUSABLE, sndB)});
     }
 }
 } // namespace
