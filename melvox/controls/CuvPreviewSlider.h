@@ -6,22 +6,40 @@
 #include "CuvSlider.h"
 #include <vector>
 
+/// The position slider of the audio clip dialog. Values are in the caller's unit (the dialog's:
+/// hundredths of a second), pixels are client pixels, W the client width and Tw the thumb's width.
+/// Lives on the thread that owns its window; embedded by value in its owner, which destroys it.
 class MELVOX_API CuvPreviewSlider : public CuvSlider {
     DECLARE_MESSAGE_MAP()
 public:
+    /// No window and no skin yet: fnCreate makes both.
     CuvPreviewSlider();
+    /// Destroys the window if it still exists, the cached background and the skin.
     ~CuvPreviewSlider() override;
 
+    /// As IuvSlider::fnSetMultiTrim, but the panel images stay and the result is always TRUE.
     BOOL fnSetMultiTrim(BOOL bMulti, BOOL bEditing) override;
 
+    /// Loads the preview window's skin and places the thumb on top and the two 9 × 9 marks below its
+    /// centre. TRUE (also when already loaded).
     BOOL fnLoadSkin() override;
+    /// Segment editing: notes the segment under (x, y) in the band when it is not the selected one.
     BOOL fnHoverSegments(int x, int y) override;
+    /// Segment editing: selects and notes the first segment whose span holds x, y being in the band.
+    /// TRUE when one was hit.
     BOOL fnClickSegments(UINT nFlags, int x, int y) override;
+    /// Tiles each segment's span of the band into `hdc` (selected green, others red). FALSE without
+    /// segments.
     BOOL fnPaintSegments(HDC hdc) override;
+    /// One drag step of the in- or out-mark to pointer x; the marks stay at least one value apart.
+    /// FALSE for an empty range or when no mark is dragged.
     BOOL fnDragMarks(int x, int y) override;
+    /// Places the marks at nIn and nOut (clamped to the range) beside their values' pixels and
+    /// invalidates the span they moved over. FALSE for an empty range.
     BOOL fnMoveMarks(UINT nIn, UINT nOut, BOOL bForce) override;
 
-    // The pixel of value v: MulDiv(v, W − Tw, range) + Tw/2.
+    /// The pixel of value v: MulDiv(v, W − Tw, range) + Tw/2 (Tw/2 for an empty range; values past the
+    /// range at its end).
     int PreviewX(UINT v) const;
 
     /// How many envelope columns the track shows: one per pixel of the thumb
