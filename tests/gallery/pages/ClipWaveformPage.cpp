@@ -12,11 +12,7 @@
 
 namespace {
 std::string fnMusic() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "melvox_gallery_clips\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string path = folder + "Open road.wav";
+    const std::string path = gallery::clipFolder() + "Open road.wav";
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         testsupport::runUnix(
             "/usr/bin/ffmpeg -nostdin -y -loglevel error -f lavfi -i \"aevalsrc="
