@@ -2,6 +2,7 @@
 #include "AppIni.h"
 #include "CDataExchange.h"
 #include "ClipDialogRC.h"
+#include "CuClipEnvelope.h"
 #include "CuDialogLayout.h"
 #include "CuResourceSwitch.h"
 #include "MelvoxRC.h"
@@ -11,11 +12,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 unsigned long g_nFadeMode = 0;
 
 namespace {
 constexpr UINT kSliderNotify = WM_APP + 2;
+// The waveform's worker: more columns are ready (wParam: its request id).
+constexpr UINT kEnvelopeNote = WM_APP + 0x118;
 constexpr const char* kTransportImage = "DAZ\\MELVOX\\CutCFBt.png";
 constexpr const char* kTransportMask = "DAZ\\MELVOX\\CutCFBt-M.png";
 constexpr const char* kFadeImage = "DAZ\\MELVOX\\FadOutBT.png";
@@ -57,6 +61,7 @@ ON_EN_CHANGE(IDC_CLIP_TIMECODE, OnTimeCodeChange)
 ON_CBN_DROPDOWN(IDC_CLIP_LIST, OnListDropDown)
 ON_CBN_SELCHANGE(IDC_CLIP_LIST, OnListSelChange)
 ON_CONTROL(CBN_SELENDCANCEL, IDC_CLIP_LIST, OnListSelEndCancel)
+ON_MESSAGE(kEnvelopeNote, OnEnvelopeNote)
 END_MESSAGE_MAP()
 
 CuAdvanceAudioDlg::CuAdvanceAudioDlg(_AUDIO_DATA_* pClip)
@@ -64,7 +69,8 @@ CuAdvanceAudioDlg::CuAdvanceAudioDlg(_AUDIO_DATA_* pClip)
       m_pfnGetNames(nullptr), m_nPos(0), m_nMarkIn(0), m_nMarkOut(0), m_hPlay(0), m_strPath(fnPathOf(pClip)),
       m_nPlayState(0), m_nLengthMin(0), m_dLengthSec(0.0), m_dLength(0.0), m_nEnd(0), m_hAccel(nullptr),
       m_nDragCode(14), m_dScale(100.0), m_bPausedByDrag(FALSE), m_bSelOnly(FALSE), m_nPlayIn(0), m_nPlayOut(0),
-      m_nFadeInTime(1000), m_nFadeOutTime(1000), m_bSpacePending(FALSE), m_nClipIndex(0) {}
+      m_nFadeInTime(1000), m_nFadeOutTime(1000), m_bSpacePending(FALSE), m_nClipIndex(0),
+      m_pEnvelope(new CuClipEnvelope()) {}
 
 CuAdvanceAudioDlg::CuAdvanceAudioDlg(int nIndex, CAudioDataArray* pClipArray, PFN_GETCLIPNAMES pfnGetNames)
     : CuAdvanceAudioDlg(nullptr) {
@@ -170,6 +176,7 @@ BOOL CuAdvanceAudioDlg::fnInitControls() {
     m_slider.fnSetPos(m_nMarkIn);
     fnRefreshPos();
     m_slider.ShowWindow(SW_SHOW);
+    fnRequestEnvelope();
     m_nPos = static_cast<int>(m_slider.fnGetPos());
     fnShowSelLength();
 
@@ -566,6 +573,7 @@ void CuAdvanceAudioDlg::OnListSelChange() {
     m_slider.fnSetRange(m_nEnd, TRUE);
     m_slider.fnSetMark(0, m_nEnd);
     fnApplyMarks(m_nMarkIn, m_nMarkOut);
+    fnRequestEnvelope();
     m_slider.fnSetPos(m_nMarkIn);
     m_nPos = m_nMarkIn;
     // The time code reaches to this clip's end, not the first one's.
@@ -576,6 +584,29 @@ void CuAdvanceAudioDlg::OnListSelChange() {
     m_nClipIndex = index;
     fnEnableEditing();
     SetFocus();
+}
+
+void CuAdvanceAudioDlg::fnRequestEnvelope() {
+    m_slider.fnClearEnvelope();
+    // Unreadable clips get none; the worker reads the file on its own record.
+    const DWORD id = m_pInfo ? m_pEnvelope->fnRequest(m_strPath, m_slider.fnEnvelopeColumns(), m_hWnd,
+                                                      kEnvelopeNote)
+                             : 0;
+    if (!id) m_pEnvelope->fnDrop();
+    fnShowEnvelope(id); // a cached one is there at once
+}
+
+void CuAdvanceAudioDlg::fnShowEnvelope(DWORD nId) {
+    std::vector<WORD> peaks;
+    const int ready = m_pEnvelope->fnRead(nId, peaks);
+    // A note of a request dropped meanwhile (another clip, or none) is stale.
+    if (ready <= 0) return;
+    m_slider.fnSetEnvelope(peaks.data(), static_cast<int>(peaks.size()), ready);
+}
+
+LRESULT CuAdvanceAudioDlg::OnEnvelopeNote(WPARAM wParam, LPARAM) {
+    fnShowEnvelope(static_cast<DWORD>(wParam));
+    return 0;
 }
 
 BOOL CuAdvanceAudioDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -603,6 +634,8 @@ BOOL CuAdvanceAudioDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CuAdvanceAudioDlg::DestroyWindow() {
+    m_pEnvelope->fnDrop();
+    m_slider.fnClearEnvelope();
     fnCloseClipInfo();
     m_slider.fnUninit();
     for (CuButtonEx* button : {&m_btnFadeIn, &m_btnFadeOut, &m_btnMarkIn, &m_btnMarkOut, &m_btnOK, &m_btnCancel})

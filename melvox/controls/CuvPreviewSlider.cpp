@@ -52,9 +52,20 @@ RECT Union(const RECT& a, const RECT& b) {
     return u;
 }
 
+// The envelope's colours: the band's own green inside the selection and the
+// track's grey outside, both lighter than what they stand beside so that the
+// band and the thumb stay in front; the reflection under the track lighter still.
+const COLORREF kPeakIn = RGB(104, 195, 140);
+const COLORREF kPeakInMirror = RGB(184, 226, 200);
+const COLORREF kPeakOut = RGB(168, 177, 189);
+const COLORREF kPeakOutMirror = RGB(214, 218, 224);
+// Below this a column is silence (dither, an encoder's noise floor): about −54 dBFS.
+constexpr int kPeakFloor = 64;
+constexpr int kFullScale = 32767;
+
 } // namespace
 
-CuvPreviewSlider::CuvPreviewSlider() : m_pBackground(nullptr) {}
+CuvPreviewSlider::CuvPreviewSlider() : m_pBackground(nullptr), m_nEnvelopeReady(0) {}
 
 CuvPreviewSlider::~CuvPreviewSlider() {
     sliderskin::release(m_pBackground);
@@ -68,6 +79,64 @@ int CuvPreviewSlider::PreviewX(UINT v) const {
     int travel = std::max(ClientWidth() - tw, 0);
     UINT range = std::min<UINT>(m_nRange, INT_MAX);
     return ::MulDiv(static_cast<int>(std::min(v, range)), travel, static_cast<int>(range)) + h;
+}
+
+int CuvPreviewSlider::fnEnvelopeColumns() const {
+    return std::max(ClientWidth() - static_cast<int>(m_size[kSizeThumb].cx), 1) + 1;
+}
+
+BOOL CuvPreviewSlider::fnSetEnvelope(const WORD* pPeaks, int nColumns, int nReady) {
+    if (!pPeaks || nColumns < 2 || nReady < 0 || nReady > nColumns) return FALSE;
+    m_envelope.assign(pPeaks, pPeaks + nColumns);
+    m_nEnvelopeReady = nReady;
+    if (m_hWnd) InvalidateRect(nullptr, FALSE);
+    return TRUE;
+}
+
+void CuvPreviewSlider::fnClearEnvelope() {
+    if (m_envelope.empty()) return;
+    std::vector<WORD>().swap(m_envelope);
+    m_nEnvelopeReady = 0;
+    if (m_hWnd) InvalidateRect(nullptr, FALSE);
+}
+
+void CuvPreviewSlider::PaintEnvelope(HDC dc) {
+    const int columns = static_cast<int>(m_envelope.size());
+    if (columns < 2 || m_nEnvelopeReady == 0) return;
+    RECT rc;
+    GetClientRect(&rc);
+    const int h = m_size[kSizeThumb].cx / 2;
+    const int travel = std::max(static_cast<int>(rc.right - m_size[kSizeThumb].cx), 1);
+    // The peaks rise from the track's upper edge (a pixel above the band) to
+    // two pixels below the top; a shorter reflection hangs under its lower edge.
+    const int rise = BandTop() - 1;
+    const int sink = BandTop() + m_size[kSizeRed].cy + 1;
+    const int up = std::max(rise - 2, 0);
+    const int down = std::max<int>(rc.bottom - sink, 0);
+    if (up == 0) return;
+    afx::unique_hbrush brushes[4] = {afx::unique_hbrush(::CreateSolidBrush(kPeakIn)),
+                                     afx::unique_hbrush(::CreateSolidBrush(kPeakInMirror)),
+                                     afx::unique_hbrush(::CreateSolidBrush(kPeakOut)),
+                                     afx::unique_hbrush(::CreateSolidBrush(kPeakOutMirror))};
+    for (const auto& b : brushes)
+        if (!b) return;
+    const bool selection = !m_bMultiTrim;
+    for (int x = h; x <= h + travel && x < rc.right; ++x) {
+        // The column nearest this pixel: the same one when the envelope fits the track.
+        const int i = ::MulDiv(x - h, columns - 1, travel);
+        if (i < 0 || i >= m_nEnvelopeReady) continue;
+        const int peak = m_envelope[i];
+        if (peak < kPeakFloor) continue;
+        const int tall = std::max(1, (peak * up + kFullScale - 1) / kFullScale);
+        const int mirror = std::min(down, (tall * 3 + 5) / 10);
+        const bool inside = selection && x >= m_rcIn.right && x <= m_rcOut.left;
+        RECT bar{x, rise - std::min(tall, up), x + 1, rise};
+        ::FillRect(dc, &bar, brushes[inside ? 0 : 2].get());
+        if (mirror > 0) {
+            RECT low{x, sink, x + 1, sink + mirror};
+            ::FillRect(dc, &low, brushes[inside ? 1 : 3].get());
+        }
+    }
 }
 
 int CuvPreviewSlider::BandTop() const {
@@ -260,6 +329,7 @@ void CuvPreviewSlider::OnPaint() {
     };
     sliderskin::draw(m_pBackground, dc, 0, 0);
     if (!IsWindowEnabled()) return;
+    if (!m_envelope.empty()) PaintEnvelope(dc);
     if (!m_bMultiTrim) {
         int top = BandTop();
         RECT band{m_rcIn.right, top, m_rcOut.left, top + m_size[kSizeRed].cy};

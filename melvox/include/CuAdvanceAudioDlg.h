@@ -12,8 +12,10 @@
 #include "CuvPreviewSlider.h"
 #include "MelvoxExport.h"
 #include <cstddef>
+#include <memory>
 
 struct VIDDATA;
+class CuClipEnvelope;
 
 // The host's clip record; the host may make it longer.
 #pragma pack(push, 4)
@@ -119,6 +121,8 @@ public:
     int m_nFadeOutTime;
     BOOL m_bSpacePending;
     int m_nClipIndex;
+    // The clip's waveform behind the slider's band, computed beside the dialog.
+    std::unique_ptr<CuClipEnvelope> m_pEnvelope;
 
 protected:
     afx_msg void OnMarkIn();
@@ -136,6 +140,7 @@ protected:
     afx_msg void OnListDropDown();
     afx_msg void OnListSelChange();
     afx_msg void OnListSelEndCancel();
+    afx_msg LRESULT OnEnvelopeNote(WPARAM wParam, LPARAM lParam);
 
 private:
     // Array element nIndex (the record in the single form); null when there is none.
@@ -147,6 +152,10 @@ private:
     // The position, on the slider and the time code; the focus back to the dialog.
     void fnMoveTo(int nPos);
     void fnMarksChanged(int nPos);
+    // Asks for the current clip's waveform (the slider shows none until it comes).
+    void fnRequestEnvelope();
+    // Hands what is ready of waveform request nId to the slider.
+    void fnShowEnvelope(DWORD nId);
 };
 
 #ifdef __cplusplus

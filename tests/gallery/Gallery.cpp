@@ -99,6 +99,14 @@ void pump(DWORD ms) {
     } while (ms && static_cast<int>(GetTickCount() - end) < 0);
 }
 
+std::string clipFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "melvox_gallery_clips\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 HBITMAP grab(HWND wnd) {
     RedrawWindow(wnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

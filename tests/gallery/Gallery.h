@@ -121,6 +121,9 @@ HBITMAP grab(HWND wnd);
 // painted, as text; empty when there is none. Skin files shown as they are
 // (`art`) may be black.
 std::string findUnpainted(HBITMAP bitmap, const std::vector<RECT>& art = {});
+// The folder the pages make their clips in (kept for later runs), with its
+// trailing backslash.
+std::string clipFolder();
 // Lets every pending message (paints, timers due) through.
 void pump(DWORD ms = 0);
 

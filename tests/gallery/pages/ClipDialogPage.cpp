@@ -11,17 +11,9 @@
 #include "UnixCommand.h"
 
 namespace {
-std::string fnFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "melvox_gallery_clips\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
 // A clip of `seconds` made by sox (a chord that swells and fades).
 std::string fnMake(const std::string& name, double seconds) {
-    const std::string path = fnFolder() + name;
+    const std::string path = gallery::clipFolder() + name;
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         testsupport::runUnix("/usr/bin/sox -n -r 44100 -c 2 -b 16 " +
                              testsupport::shellQuote(testsupport::unixPath(path)) + " synth " +
@@ -47,6 +39,12 @@ void fnShoot(gallery::Page& page, gallery::Sheet& sheet, const std::function<int
         auto* dialog = static_cast<CuAdvanceAudioDlg*>(CWnd::FromHandlePermanent(wnd));
         if (dialog && pose) pose(wnd, *dialog);
         gallery::pump(100);
+        // The clip's waveform complete, not caught half-way.
+        for (DWORD start = GetTickCount(); dialog && dialog->m_slider.fnHasEnvelope() &&
+                                           dialog->m_slider.fnEnvelopeReady() <
+                                               static_cast<int>(dialog->m_slider.EnvelopeColumns().size()) &&
+                                           GetTickCount() - start < 10000;)
+            gallery::pump(20);
         page.shot(wnd, suffix);
         sheet.picture(gallery::grab(wnd), caption);
         testsupport::pressButton(wnd, IDC_CLIP_CANCEL);
@@ -105,7 +103,7 @@ GALLERY_PAGE(clipdialog, "Audio clip dialog") {
     }
 
     sheet.section("A clip that cannot be read, and a long name");
-    fnShootOne(page, sheet, fnRecord(fnFolder() + "missing clip.wav", 3, 9, 0, 0), 0,
+    fnShootOne(page, sheet, fnRecord(gallery::clipFolder() + "missing clip.wav", 3, 9, 0, 0), 0,
                "unavailable: says so, nothing to play or trim", "unavailable");
     const std::string longName =
         fnMake("A very long clip name from the music library, recorded live at the summer festival in the old town.wav",
