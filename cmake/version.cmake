@@ -2,7 +2,10 @@
 # project's VERSION and the lines below, so no target keeps a record of its own
 # and a new target gets one without a line of its own. A target names what it
 # is with the MELVOX_DESCRIPTION property; the table below covers the shipped
-# modules, and the rest say which part of the tree they come from.
+# modules, and the rest say which part of the tree they come from. A binary
+# of another product built here (the partner's) names its own company,
+# product, copyright line and version with the properties MELVOX_COMPANY,
+# MELVOX_PRODUCT, MELVOX_COPYRIGHT and MELVOX_FILE_VERSION.
 set(MELVOX_PRODUCT "Melvox")
 set(MELVOX_COMPANY "Korvane Systems")
 set(MELVOX_COPYRIGHT "Copyright (C) 2026 Korvane Systems. All rights reserved.")
@@ -33,11 +36,6 @@ endfunction()
 # Called once, after every target exists.
 function(melvox_add_version_records)
   _melvox_collect_targets(${CMAKE_SOURCE_DIR} targets)
-  set(_tweak ${PROJECT_VERSION_TWEAK})
-  if(NOT _tweak)
-    set(_tweak 0)
-  endif()
-  set(_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${_tweak}")
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(imported ${t} IMPORTED)
@@ -80,7 +78,27 @@ function(melvox_add_version_records)
     if(NOT _name)
       set(_name ${t})
     endif()
+    get_target_property(_suffix ${t} SUFFIX)
+    if(_suffix)
+      set(_ext ${_suffix})
+    endif()
     set(_file "${_name}${_ext}")
+    foreach(field COMPANY PRODUCT COPYRIGHT)
+      get_target_property(_${field} ${t} MELVOX_${field})
+      if(NOT _${field})
+        set(_${field} ${MELVOX_${field}})
+      endif()
+    endforeach()
+    get_target_property(_version ${t} MELVOX_FILE_VERSION)
+    if(NOT _version)
+      set(_version ${PROJECT_VERSION})
+    endif()
+    # Four numbers always: FILEVERSION has four, and so the text says the same.
+    string(REGEX MATCHALL "[0-9]+" _parts ${_version})
+    list(APPEND _parts 0 0 0 0)
+    list(SUBLIST _parts 0 4 _parts)
+    list(JOIN _parts "," _version_commas)
+    list(JOIN _parts "." _version)
     get_target_property(_description ${t} MELVOX_DESCRIPTION)
     if(NOT _description)
       list(FIND _melvox_descriptions ${t} i)
