@@ -65,7 +65,7 @@ def binaries(folder):
 
 def arguments():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("folder")
+    p.add_argument("--folder", required=True, help="the bin folder to read")
     p.add_argument("--version", required=True, help="the project's version, four numbers")
     p.add_argument("--company", required=True)
     p.add_argument("--product", required=True)
