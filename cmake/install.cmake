@@ -72,6 +72,7 @@ function(melvox_install_package)
   set(MELVOX_RUNTIME_NAMES ${runtime_names})
   set(MELVOX_EXPORTED ${MELVOX_PACKAGE_TARGETS})
   list(TRANSFORM MELVOX_EXPORTED PREPEND Melvox::)
+  list(JOIN MELVOX_EXPORTED " " MELVOX_EXPORTED_TEXT)
   configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/MelvoxConfig.cmake.in
                                 ${CMAKE_BINARY_DIR}/package/MelvoxConfig.cmake
                                 INSTALL_DESTINATION lib/cmake/Melvox)
