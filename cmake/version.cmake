@@ -2,7 +2,10 @@
 # project's VERSION and the lines below, so no target keeps a record of its own
 # and a new target gets one without a line of its own. A target names what it
 # is with the MELVOX_DESCRIPTION property; the table below covers the shipped
-# modules, and the rest say which part of the tree they come from.
+# modules, and the rest say which part of the tree they come from. A binary
+# of another product built here (the partner's) names its own company,
+# product, copyright line and version with the properties MELVOX_COMPANY,
+# MELVOX_PRODUCT, MELVOX_COPYRIGHT and MELVOX_FILE_VERSION.
 set(MELVOX_PRODUCT "Melvox")
 set(MELVOX_COMPANY "Korvane Systems")
 set(MELVOX_COPYRIGHT "Copyright (C) 2026 Korvane Systems. All rights reserved.")
@@ -30,14 +33,18 @@ function(_melvox_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# The target's property, or `fallback` when it has none.
+function(_melvox_property_or target property fallback out)
+  get_target_property(value ${target} ${property})
+  if(NOT value)
+    set(value "${fallback}")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
 # Called once, after every target exists.
 function(melvox_add_version_records)
   _melvox_collect_targets(${CMAKE_SOURCE_DIR} targets)
-  set(_tweak ${PROJECT_VERSION_TWEAK})
-  if(NOT _tweak)
-    set(_tweak 0)
-  endif()
-  set(_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${_tweak}")
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(imported ${t} IMPORTED)
@@ -76,11 +83,19 @@ function(melvox_add_version_records)
       message(WARNING "${t}: keeps a version record of its own in ${own_rc}; remove it for the one made here")
       continue()
     endif()
-    get_target_property(_name ${t} OUTPUT_NAME)
-    if(NOT _name)
-      set(_name ${t})
-    endif()
+    _melvox_property_or(${t} OUTPUT_NAME ${t} _name)
+    _melvox_property_or(${t} SUFFIX ${_ext} _ext)
     set(_file "${_name}${_ext}")
+    foreach(field COMPANY PRODUCT COPYRIGHT)
+      _melvox_property_or(${t} MELVOX_${field} "${MELVOX_${field}}" _${field})
+    endforeach()
+    _melvox_property_or(${t} MELVOX_FILE_VERSION ${PROJECT_VERSION} _version)
+    # Four numbers always: FILEVERSION has four, and so the text says the same.
+    string(REGEX MATCHALL "[0-9]+" _parts ${_version})
+    list(APPEND _parts 0 0 0 0)
+    list(SUBLIST _parts 0 4 _parts)
+    list(JOIN _parts "," _version_commas)
+    list(JOIN _parts "." _version)
     get_target_property(_description ${t} MELVOX_DESCRIPTION)
     if(NOT _description)
       list(FIND _melvox_descriptions ${t} i)

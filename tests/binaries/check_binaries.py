@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Every DLL and program in the build's bin folder is hardened and says what it is,
+"""Every DLL and program below a bin folder is hardened and says what it is,
 and no DLL of ours makes the host load what it needs only on some paths.
 
 Read from outside with binutils, not with our own code: objdump's view of the
 PE header (DllCharacteristics), windres' view of the version record, objdump's
 import table for the stack protector's runtime.
 
-usage: check_binaries.py BIN_FOLDER VERSION OBJDUMP WINDRES RUNTIME_DLL...
-RUNTIME_DLL names are the compiler's runtime: shipped, hardened, not ours, so
-they carry no record of ours.
+Runs on the build's bin folder and on an installed package's. The compiler's
+runtime DLLs (--runtime) are shipped and hardened but not ours, so they carry
+no record of ours; the partner's folder (--partner) holds another product,
+whose records name that product and never our company.
 """
+import argparse
 import os
 import re
 import subprocess
@@ -50,17 +52,46 @@ def version_record(windres, path):
     return (re.sub(r"\s", "", fv.group(1)) if fv else "", values)
 
 
+def binaries(folder):
+    """Every DLL and program below folder, as paths relative to it ("/" between folders)."""
+    found = []
+    for root, dirs, files in os.walk(folder):
+        dirs.sort()
+        for f in sorted(files):
+            if f.lower().endswith((".dll", ".exe")):
+                found.append(os.path.relpath(os.path.join(root, f), folder).replace(os.sep, "/"))
+    return found
+
+
+def arguments():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--folder", required=True, help="the bin folder to read")
+    p.add_argument("--version", required=True, help="the project's version, four numbers")
+    p.add_argument("--company", required=True)
+    p.add_argument("--product", required=True)
+    p.add_argument("--copyright", required=True)
+    p.add_argument("--objdump", required=True)
+    p.add_argument("--windres", required=True)
+    p.add_argument("--runtime", nargs="*", default=[], help="the compiler's runtime DLLs")
+    p.add_argument("--require", nargs="*", default=[], help="names that must be in the folder itself")
+    p.add_argument("--partner", nargs=4, metavar=("FOLDER", "COMPANY", "PRODUCT", "VERSION"),
+                   help="a subfolder holding another product's binaries and what their records say")
+    return p.parse_args()
+
+
 def main():
-    folder, version, objdump, windres = sys.argv[1:5]
-    runtime = {os.path.basename(r).lower() for r in sys.argv[5:]}
-    files = sorted(f for f in os.listdir(folder) if f.lower().endswith((".dll", ".exe")))
+    a = arguments()
+    runtime = {os.path.basename(r).lower() for r in a.runtime}
+    files = binaries(a.folder)
     faults = []
-    for core in ("Melvox.dll", "MelvoxRC.dll", "MelvoxHost.exe", "libssp-0.dll"):
+    for core in a.require:
         if core not in files:
-            faults.append(f"{core}: not in {folder}")
+            faults.append(f"{core}: not in {a.folder}")
+    partner_dir = a.partner[0].strip("/") + "/" if a.partner else None
     for name in files:
-        path = os.path.join(folder, name)
-        chars, dump = flags(objdump, path)
+        path = os.path.join(a.folder, name)
+        base = os.path.basename(name)
+        chars, dump = flags(a.objdump, path)
         if chars is None:
             faults.append(f"{name}: no PE optional header")
             continue
@@ -68,15 +99,22 @@ def main():
             faults.append(f"{name}: no DYNAMIC_BASE (--dynamicbase)")
         if not chars & 0x0100:
             faults.append(f"{name}: no NX_COMPAT (--nxcompat)")
-        if name in PROTECTED and "__stack_chk_fail" not in dump:
+        if base in PROTECTED and "__stack_chk_fail" not in dump:
             faults.append(f"{name}: no stack protector (__stack_chk_fail not imported)")
-        if name.lower() in runtime:
+        if base.lower() in runtime:
             continue
-        if name.lower().endswith(".dll"):
+        partner = partner_dir is not None and name.startswith(partner_dir)
+        if partner:
+            _, company, product, version = a.partner
+            copyright_line = None
+        else:
+            company, product, version, copyright_line = a.company, a.product, a.version, a.copyright
+        # How the partner's modules import is the partner's business.
+        if base.lower().endswith(".dll") and not partner:
             bound = {d.lower() for d in re.findall(r"^\s*DLL Name: (\S+)", dump, re.M)} & DELAYED
             if bound:
                 faults.append(f"{name}: loads {', '.join(sorted(bound))} at start-up (not a delayed import)")
-        record = version_record(windres, path)
+        record = version_record(a.windres, path)
         if record is None:
             faults.append(f"{name}: no version record")
             continue
@@ -87,10 +125,18 @@ def main():
         for key in FIELDS:
             if not values.get(key):
                 faults.append(f"{name}: version record without {key}")
-        for key in ("FileVersion", "ProductVersion"):
-            if values.get(key) and values[key] != version:
-                faults.append(f"{name}: {key} {values[key]}, not {version}")
-        if values.get("OriginalFilename", "").lower() != name.lower():
+        expected = {"FileVersion": version, "ProductVersion": version, "CompanyName": company, "ProductName": product}
+        if copyright_line is not None:
+            expected["LegalCopyright"] = copyright_line
+        for key, value in expected.items():
+            if values.get(key) and values[key] != value:
+                faults.append(f"{name}: {key} {values[key]!r}, not {value!r}")
+        if partner:
+            # Another product's binary never says it is ours.
+            for key, value in values.items():
+                if a.company.lower() in value.lower():
+                    faults.append(f"{name}: {key} {value!r} names {a.company}")
+        if values.get("OriginalFilename", "").lower() != base.lower():
             faults.append(f"{name}: OriginalFilename {values.get('OriginalFilename')!r}")
     for f in faults:
         print(f)
