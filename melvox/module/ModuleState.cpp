@@ -35,6 +35,13 @@ template <class Step> void fnRunStep(Step step) noexcept {
     }
 }
 
+// Ours: it exports the instance function and answers with itself.
+bool fnIsResourceModule(HMODULE module) {
+    using GetInstance = HINSTANCE(__cdecl*)();
+    auto getInstance = reinterpret_cast<GetInstance>(GetProcAddress(module, "ulfnGetMELVOXRCInst"));
+    return getInstance && getInstance() == module;
+}
+
 BOOL fnStartup(HINSTANCE hModule) {
     // The resource module only from Melvox's own folder, by full path; the
     // delayed import of ulfnGetMELVOXRCInst binds to this same module. Melvox
@@ -42,6 +49,13 @@ BOOL fnStartup(HINSTANCE hModule) {
     HMODULE resources = fnLoadModuleBeside(hModule, "MelvoxRC.dll");
     if (!resources) {
         SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    // Some other DLL under that name would leave every later resource call
+    // and the delayed import pointing into the wrong module.
+    if (!fnIsResourceModule(resources)) {
+        FreeLibrary(resources);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
         return FALSE;
     }
     if (!AfxInitExtensionModule(s_extensionModule, hModule)) {

@@ -28,9 +28,11 @@ bool fnExists(const std::string& path) {
 // Msimg32.dll; Work: the current folder, with a planted MelvoxRC.dll and
 // Msimg32.dll. The suite folder is reached only through PATH, as a host that
 // keeps the suite elsewhere would.
+enum class SuiteResources { Own, None, Impostor };
+
 class PlantedLayout {
 public:
-    explicit PlantedLayout(bool suiteHasResourceModule) {
+    explicit PlantedLayout(SuiteResources resources) {
         char temp[MAX_PATH] = {};
         GetTempPathA(sizeof temp, temp);
         m_root = std::string(temp) + "melvox plant " + std::to_string(GetCurrentProcessId()) + "\\";
@@ -43,7 +45,7 @@ public:
         HANDLE find = FindFirstFileA((bin + "*.dll").c_str(), &fd);
         if (find != INVALID_HANDLE_VALUE) {
             do {
-                if (suiteHasResourceModule || lstrcmpiA(fd.cFileName, "MelvoxRC.dll") != 0)
+                if (resources == SuiteResources::Own || lstrcmpiA(fd.cFileName, "MelvoxRC.dll") != 0)
                     fnCopy(bin + fd.cFileName, m_suite + fd.cFileName);
             } while (FindNextFileA(find, &fd));
             FindClose(find);
@@ -53,10 +55,13 @@ public:
         m_ok = fnExists(planted) && fnExists(probe());
         for (const std::string& plant : plants())
             m_ok = fnCopy(planted, plant) && m_ok;
+        // Some other DLL under the resource module's name, in Melvox's own folder.
+        if (resources == SuiteResources::Impostor) m_ok = fnCopy(planted, impostor()) && m_ok;
     }
     ~PlantedLayout() {
         for (const std::string& plant : plants())
             m_files.push_back(plant + ".loaded");
+        m_files.push_back(impostor() + ".loaded");
         m_files.push_back(report());
         for (const std::string& f : m_files)
             DeleteFileA(f.c_str());
@@ -68,6 +73,7 @@ public:
 
     bool ready() const { return m_ok; }
     const std::string& suite() const { return m_suite; }
+    std::string impostor() const { return m_suite + "MelvoxRC.dll"; }
     std::vector<std::string> plants() const {
         return {m_work + "MelvoxRC.dll", m_work + "Msimg32.dll", m_host + "Msimg32.dll"};
     }
@@ -110,25 +116,33 @@ std::string fnSystemFile(const char* name) {
 }
 
 TEST(PlantedModule, NoNamesakeLoadsFromTheSearchPath) {
-    for (bool suiteHasResourceModule : {true, false}) {
-        SCOPED_TRACE(suiteHasResourceModule ? "MelvoxRC.dll beside Melvox.dll" : "no MelvoxRC.dll beside it");
-        PlantedLayout layout(suiteHasResourceModule);
+    const struct {
+        SuiteResources resources;
+        const char* name;
+    } cases[] = {{SuiteResources::Own, "MelvoxRC.dll beside Melvox.dll"},
+                 {SuiteResources::None, "no MelvoxRC.dll beside it"},
+                 {SuiteResources::Impostor, "another DLL named MelvoxRC.dll beside it"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlantedLayout layout(c.resources);
         ASSERT_TRUE(layout.ready());
         auto r = layout.run();
         ASSERT_FALSE(r.empty()) << "the probe did not run";
         for (const std::string& plant : layout.plants())
             EXPECT_FALSE(fnExists(plant + ".loaded")) << plant << " was loaded";
-        if (suiteHasResourceModule) {
+        if (c.resources == SuiteResources::Own) {
             ASSERT_EQ(r["loaded"], "1") << "load error " << r["loadError"];
             EXPECT_EQ(lstrcmpiA(r["resourceModulePath"].c_str(), (layout.suite() + "MelvoxRC.dll").c_str()), 0)
                 << r["resourceModulePath"];
             EXPECT_EQ(lstrcmpiA(r["msimg32Path"].c_str(), fnSystemFile("msimg32.dll").c_str()), 0)
                 << r["msimg32Path"];
         } else {
-            // Without its own resource module Melvox has none, whatever the
-            // current folder offers.
+            // Without its own resource module Melvox does not load, whatever
+            // the current folder offers or whatever sits under its name.
+            EXPECT_EQ(r["loaded"], "0");
             EXPECT_EQ(r["resourceModulePath"], "");
         }
+        if (c.resources == SuiteResources::Impostor) EXPECT_TRUE(fnExists(layout.impostor() + ".loaded"));
     }
 }
 } // namespace
