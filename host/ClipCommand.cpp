@@ -159,6 +159,8 @@ private:
     HWND fnItem(int id) const { return GetDlgItem(m_dialog, id); }
     bool fnUsable(int id) const { return IsWindowVisible(fnItem(id)) && IsWindowEnabled(fnItem(id)); }
     std::string fnText(int id) const;
+    // The fade switches shown and whether each is on, as the user sees them.
+    std::string fnFadeSwitches() const;
     // A left click in the middle of a control, as the mouse delivers it.
     bool fnClick(int id);
     // A key pressed and released on the window with the focus.
@@ -272,12 +274,7 @@ void CClipAnswer::fnStep(CuAdvanceAudioDlg& d) {
         fnLine("  length:  %s", fnText(IDC_CLIP_SELLENGTH).c_str());
         fnLine("  marks:   in %s, out %s; thumb %s, time code %s", fnClock(d.m_nMarkIn).c_str(),
                fnClock(d.m_nMarkOut).c_str(), fnClock(fnThumb(d)).c_str(), fnClock(fnTimeCode(d)).c_str());
-        std::string fades;
-        for (int id : {IDC_CLIP_FADEIN, IDC_CLIP_FADEOUT})
-            if (IsWindowVisible(fnItem(id)))
-                fades += std::string(fades.empty() ? "" : ", ") + (id == IDC_CLIP_FADEIN ? "Fade In " : "Fade Out ") +
-                         (SendMessageA(fnItem(id), BM_GETCHECK, 0, 0) == BST_CHECKED ? "on" : "off");
-        fnLine("  fades:   %s", fades.empty() ? "no switch shown" : fades.c_str());
+        fnLine("  fades:   %s", fnFadeSwitches().c_str());
         fnPicture("clip-1-open.png");
         fnGo(Step::Play);
         return;
@@ -407,12 +404,7 @@ void CClipAnswer::fnStep(CuAdvanceAudioDlg& d) {
         return;
     }
     case Step::ShowFades: {
-        std::string fades;
-        for (int id : {IDC_CLIP_FADEIN, IDC_CLIP_FADEOUT})
-            if (IsWindowVisible(fnItem(id)))
-                fades += std::string(fades.empty() ? "" : ", ") + (id == IDC_CLIP_FADEIN ? "Fade In " : "Fade Out ") +
-                         (SendMessageA(fnItem(id), BM_GETCHECK, 0, 0) == BST_CHECKED ? "on" : "off");
-        fnLine("  fades:   %s", fades.c_str());
+        fnLine("  fades:   %s", fnFadeSwitches().c_str());
         fnPicture("clip-5-fades.png");
         fnGo(Step::Ok);
         return;
@@ -430,6 +422,15 @@ std::string CClipAnswer::fnText(int id) const {
     char text[520] = {};
     GetWindowTextA(fnItem(id), text, sizeof text);
     return text;
+}
+
+std::string CClipAnswer::fnFadeSwitches() const {
+    std::string fades;
+    for (int id : {IDC_CLIP_FADEIN, IDC_CLIP_FADEOUT})
+        if (IsWindowVisible(fnItem(id)))
+            fades += std::string(fades.empty() ? "" : ", ") + (id == IDC_CLIP_FADEIN ? "Fade In " : "Fade Out ") +
+                     (SendMessageA(fnItem(id), BM_GETCHECK, 0, 0) == BST_CHECKED ? "on" : "off");
+    return fades.empty() ? "no switch shown" : fades;
 }
 
 bool CClipAnswer::fnClick(int id) {
