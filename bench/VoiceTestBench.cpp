@@ -8,6 +8,7 @@
 //             controls painted for the first time.
 // Prints `key value` lines. Run under the harness: voicetest_bench.exe
 // [SECONDS] [RUNS].
+#include "FirstPaint.h"
 #include "Melvox.h"
 #include <algorithm>
 #include <atomic>
@@ -138,60 +139,12 @@ void fnLatency(double seconds) {
     std::printf("posted_to_pixels_p90_ms %.1f\n", fnPercentile(dialog.sincePosted, 0.9));
 }
 
-struct FindDialog {
-    HWND found = nullptr;
-    DWORD thread;
-};
-BOOL CALLBACK fnFindDialog(HWND wnd, LPARAM lp) {
-    auto* f = reinterpret_cast<FindDialog*>(lp);
-    char name[16] = {};
-    GetClassNameA(wnd, name, sizeof name);
-    if (lstrcmpA(name, "#32770") == 0 && IsWindowVisible(wnd)) {
-        f->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK fnChildPending(HWND child, LPARAM lp) {
-    RECT rc;
-    if (IsWindowVisible(child) && GetUpdateRect(child, &rc, FALSE)) {
-        *reinterpret_cast<bool*>(lp) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A watcher thread sees the dialog visible with nothing left to paint in it
-// or its controls, then closes it.
+// Opens the dialog RUNS times, each until its first complete paint.
 void fnFirstPaint(int runs) {
     std::vector<double> times;
-    const DWORD uiThread = GetCurrentThreadId();
     for (int run = 0; run < runs; ++run) {
-        std::atomic<double> painted{0};
-        std::atomic<bool> stop{false};
-        std::thread watcher([&] {
-            while (!stop) {
-                FindDialog f{nullptr, uiThread};
-                EnumThreadWindows(uiThread, fnFindDialog, reinterpret_cast<LPARAM>(&f));
-                RECT rc;
-                if (f.found && !GetUpdateRect(f.found, &rc, FALSE)) {
-                    bool pending = false;
-                    EnumChildWindows(f.found, fnChildPending, reinterpret_cast<LPARAM>(&pending));
-                    if (!pending) {
-                        painted = fnNow();
-                        PostMessageA(f.found, WM_COMMAND, IDOK, 0);
-                        return;
-                    }
-                }
-                Sleep(0);
-            }
-        });
-        const double start = fnNow();
-        const int result = ulShowVoiceTestDlg(fnStereo(), 0);
-        stop = true;
-        watcher.join();
-        if (result == IDOK && painted > 0) times.push_back((painted - start) * 1000);
+        const double ms = bench::firstPaintMs([] { return ulShowVoiceTestDlg(fnStereo(), 0); });
+        if (ms >= 0) times.push_back(ms);
     }
     std::printf("firstpaint_runs %u\n", static_cast<unsigned>(times.size()));
     std::printf("firstpaint_median_ms %.3f\n", fnMedian(times));

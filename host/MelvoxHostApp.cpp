@@ -1,5 +1,6 @@
 #include "MelvoxHostApp.h"
 #include "AutoAnswer.h"
+#include "ClipCommand.h"
 #include "PartnerCommand.h"
 #include "RecordCommand.h"
 #include "VoiceTestCommand.h"
@@ -55,6 +56,10 @@ BOOL CMelvoxHostApp::InitInstance() {
     }
     if (__argc >= 2 && std::strcmp(__argv[1], "voicetest") == 0) {
         m_exitCode = fnRunVoiceTestCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
+        return FALSE;
+    }
+    if (__argc >= 2 && std::strcmp(__argv[1], "clip") == 0) {
+        m_exitCode = fnRunClipCommand(std::vector<std::string>(__argv + 2, __argv + __argc));
         return FALSE;
     }
     if (__argc >= 2 && std::strcmp(__argv[1], "partner") == 0) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 #include "DrawHelpers.h"
 
 using namespace Gdiplus;
@@ -71,14 +73,102 @@ bool fnCopyPath(char (&out)[MVX_IMAGE_PATH_SIZE], const char* a, const char* b =
     return true;
 }
 
-// The picture at path through its one-entry cache; null when it cannot be
-// read or has no size.
+// Skin files as decoded, kept for the process in plain memory (no GDI+
+// object): a dialog opened again, after its images were released and GDI+
+// shut down, takes its pictures from here instead of decoding every PNG once
+// more, which under Wine costs milliseconds a file. An entry holds only while
+// the file keeps its size and time of writing.
+struct DecodedFile {
+    std::string path;
+    WIN32_FILE_ATTRIBUTE_DATA stamp = {};
+    UINT width = 0, height = 0;
+    PixelFormat format = 0;
+    INT stride = 0;
+    REAL dpiX = 0, dpiY = 0;
+    std::vector<BYTE> pixels, palette;
+};
+constexpr size_t kDecodedBytesMax = 8u << 20;
+std::vector<DecodedFile> s_decoded;
+
+bool fnSameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
+    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
+           CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
+}
+
+// A new picture with the kept pixels; null when GDI+ refuses.
+GpBitmap* fnPictureOf(const DecodedFile& d) {
+    mvx::unique_gpbitmap picture;
+    if (GdipCreateBitmapFromScan0(d.width, d.height, 0, d.format, nullptr, picture.put()) != Ok) return nullptr;
+    GpRect all = {0, 0, static_cast<INT>(d.width), static_cast<INT>(d.height)};
+    BitmapData data = {};
+    if (GdipBitmapLockBits(picture.get(), &all, ImageLockModeWrite, d.format, &data) != Ok) return nullptr;
+    const size_t row = std::min<size_t>(static_cast<size_t>(std::abs(d.stride)), static_cast<size_t>(std::abs(data.Stride)));
+    for (UINT y = 0; y < d.height; ++y)
+        std::memcpy(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
+                    d.pixels.data() + static_cast<size_t>(y) * std::abs(d.stride), row);
+    if (GdipBitmapUnlockBits(picture.get(), &data) != Ok) return nullptr;
+    if (!d.palette.empty() &&
+        GdipSetImagePalette(picture.get(), reinterpret_cast<const ColorPalette*>(d.palette.data())) != Ok)
+        return nullptr;
+    GdipBitmapSetResolution(picture.get(), d.dpiX, d.dpiY);
+    return picture.release();
+}
+
+void fnKeepDecoded(const char* path, const WIN32_FILE_ATTRIBUTE_DATA& stamp, GpBitmap* picture) {
+    DecodedFile d;
+    d.path = path;
+    d.stamp = stamp;
+    GdipGetImageWidth(picture, &d.width);
+    GdipGetImageHeight(picture, &d.height);
+    GdipGetImagePixelFormat(picture, &d.format);
+    GdipGetImageHorizontalResolution(picture, &d.dpiX);
+    GdipGetImageVerticalResolution(picture, &d.dpiY);
+    GpRect all = {0, 0, static_cast<INT>(d.width), static_cast<INT>(d.height)};
+    BitmapData data = {};
+    if (GdipBitmapLockBits(picture, &all, ImageLockModeRead, d.format, &data) != Ok) return;
+    d.stride = std::abs(data.Stride);
+    size_t used = 0;
+    for (const DecodedFile& kept : s_decoded)
+        used += kept.pixels.size();
+    const size_t bytes = static_cast<size_t>(d.stride) * d.height;
+    if (used + bytes <= kDecodedBytesMax) {
+        d.pixels.resize(bytes);
+        for (UINT y = 0; y < d.height; ++y)
+            std::memcpy(d.pixels.data() + static_cast<size_t>(y) * d.stride,
+                        static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, d.stride);
+    }
+    GdipBitmapUnlockBits(picture, &data);
+    if (d.pixels.empty()) return;
+    if (d.format & PixelFormatIndexed) {
+        INT size = 0;
+        if (GdipGetImagePaletteSize(picture, &size) != Ok || size <= 0) return;
+        d.palette.resize(static_cast<size_t>(size));
+        if (GdipGetImagePalette(picture, reinterpret_cast<ColorPalette*>(d.palette.data()), size) != Ok) return;
+    }
+    s_decoded.push_back(std::move(d));
+}
+
+// The picture at path through its one-entry cache, else from what was
+// decoded before, else from the file; null when it cannot be read or has no size.
 GpBitmap* fnReadCached(FileCache& cache, const char* path) {
     if (cache.picture && _stricmp(cache.path, path) == 0) return cache.picture.get();
-    WCHAR wide[MVX_IMAGE_PATH_SIZE] = {};
-    if (!MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MVX_IMAGE_PATH_SIZE)) return nullptr;
+    WIN32_FILE_ATTRIBUTE_DATA stamp = {};
+    const bool stamped = GetFileAttributesExA(path, GetFileExInfoStandard, &stamp) != FALSE;
     mvx::unique_gpbitmap picture;
-    if (GdipCreateBitmapFromFile(wide, picture.put()) != Ok) return nullptr;
+    auto kept = std::find_if(s_decoded.begin(), s_decoded.end(), [&](const DecodedFile& d) {
+        return _stricmp(d.path.c_str(), path) == 0;
+    });
+    if (kept != s_decoded.end() && !(stamped && fnSameStamp(kept->stamp, stamp))) {
+        s_decoded.erase(kept);
+        kept = s_decoded.end();
+    }
+    if (kept != s_decoded.end()) picture.reset(fnPictureOf(*kept));
+    if (!picture) {
+        WCHAR wide[MVX_IMAGE_PATH_SIZE] = {};
+        if (!MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MVX_IMAGE_PATH_SIZE)) return nullptr;
+        if (GdipCreateBitmapFromFile(wide, picture.put()) != Ok) return nullptr;
+        if (stamped && kept == s_decoded.end()) fnKeepDecoded(path, stamp, picture.get());
+    }
     UINT w = 0, h = 0;
     GdipGetImageWidth(picture.get(), &w);
     GdipGetImageHeight(picture.get(), &h);

@@ -274,6 +274,38 @@ TEST_F(ImageTest, ReleasingTheLastImageStopsGdiplusAndEmptiesTheCaches) {
     EXPECT_FALSE(again->fnLoadFromFile(a.c_str(), nullptr, 0, 0, 0, 0));
 }
 
+// Pictures decoded once are kept for the process (a dialog opened again
+// decodes nothing); a file written anew since is read anew.
+TEST_F(ImageTest, AFileWrittenAgainIsReadAgainAfterEveryImageWasReleased) {
+    const std::string a = png("again.png", 3, 2, false, [](int, int) { return 0x112233u; });
+    auto colourOf = [&] {
+        Image img;
+        if (!img->fnLoadFromFile(a.c_str(), nullptr, 0, 0, 0, 0)) return kBlue;
+        Canvas canvas(4, 4, kBlue);
+        img->fnDraw(canvas.dc(), 0, 0, 0, 0);
+        return canvas.at(2, 1);
+    };
+    EXPECT_EQ(colourOf(), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(colourOf(), RGB(0x11, 0x22, 0x33)) << "kept pixels drawn as the file's";
+    // Same size, other pixels, a later time of writing.
+    FILETIME written = {};
+    {
+        HANDLE f = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        GetFileTime(f, nullptr, nullptr, &written);
+        CloseHandle(f);
+    }
+    png("again.png", 3, 2, false, [](int, int) { return 0x445566u; });
+    HANDLE f = CreateFileA(a.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ULARGE_INTEGER later = {{written.dwLowDateTime, written.dwHighDateTime}};
+    later.QuadPart += 20000000; // two seconds
+    FILETIME moved = {later.LowPart, later.HighPart};
+    SetFileTime(f, nullptr, nullptr, &moved);
+    CloseHandle(f);
+    EXPECT_EQ(colourOf(), RGB(0x44, 0x55, 0x66));
+    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    EXPECT_EQ(colourOf(), kBlue) << "a file that is gone is not drawn from memory";
+}
+
 TEST_F(ImageTest, FreeEmptiesTheObjectButKeepsItsSize) {
     std::string a = png("a.png", 5, 7, true, [](int, int) { return 0xFF112233u; });
     Image img;

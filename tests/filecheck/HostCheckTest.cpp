@@ -2,49 +2,15 @@
 // message texts come back on its stdout.
 #include "FileCheckFixtures.h"
 #include "FileChecksRC.h"
+#include "HostProgram.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace filecheck;
 
-struct HostRun {
-    DWORD exitCode = 1234;
-    std::string output;
-};
-
-HostRun runHost(const std::string& arguments) {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string host = self;
-    host = host.substr(0, host.find_last_of('\\') + 1) + "MelvoxHost.exe";
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    HostRun run;
-    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return run;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writeEnd;
-    si.hStdError = writeEnd;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string line = "\"" + host + "\" check " + arguments;
-    const BOOL started = CreateProcessA(host.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        folder().c_str(), &si, &pi);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got) run.output.append(buffer, got);
-        WaitForSingleObject(pi.hProcess, 30000);
-        GetExitCodeProcess(pi.hProcess, &run.exitCode);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(readEnd);
-    return run;
+testsupport::HostRun runHost(const std::string& arguments) {
+    return testsupport::runHostProgram("check " + arguments, folder());
 }
 
 TEST(HostCheck, PrintsVerdictsAndTheMessagesItAnswered) {
@@ -53,7 +19,7 @@ TEST(HostCheck, PrintsVerdictsAndTheMessagesItAnswered) {
     ASSERT_FALSE(wav.empty() || png.empty());
 
     // The float file is no use without AC3 decoding: one file refused, exit 1.
-    const HostRun shown = runHost("host.wav host.png");
+    const testsupport::HostRun shown = runHost("host.wav host.png");
     EXPECT_EQ(1u, shown.exitCode) << shown.output;
     EXPECT_NE(std::string::npos, shown.output.find("message: " + checkMessage(IDS_CHECK_AUDIO_AC3, wav)))
         << shown.output;
@@ -62,7 +28,7 @@ TEST(HostCheck, PrintsVerdictsAndTheMessagesItAnswered) {
     EXPECT_NE(std::string::npos, shown.output.find("  image:   usable", pngAt)) << shown.output;
     EXPECT_NE(std::string::npos, shown.output.find("  picture: PNG 70 x 46, 24 bits a pixel", pngAt)) << shown.output;
 
-    const HostRun quiet = runHost("host.wav --ac3 1 --quiet");
+    const testsupport::HostRun quiet = runHost("host.wav --ac3 1 --quiet");
     EXPECT_EQ(0u, quiet.exitCode) << quiet.output;
     EXPECT_NE(std::string::npos, quiet.output.find("  audio:   usable")) << quiet.output;
     EXPECT_EQ(std::string::npos, quiet.output.find("message:")) << quiet.output;
