@@ -66,9 +66,11 @@ public:
     void fnFitListWidth();
     void fnFillClipList();
     void fnLayoutFadeButtons(unsigned long nMode);
-    // Preview playback: stopped, the play look.
-    void fnPlayStop();
     void fnSetPlayButton(BOOL bPlayLook);
+    BOOL fnPlayStart();
+    BOOL fnPlayPause();
+    BOOL fnPlayResume();
+    BOOL fnPlayStop();
     void fnRefreshPos();
 
     CAudioDataArray* m_pClipArray;
@@ -147,6 +149,17 @@ private:
     // The position, on the slider and the time code; the focus back to the dialog.
     void fnMoveTo(int nPos);
     void fnMarksChanged(int nPos);
+    // Previous Mark and Next Mark: pause, jump, play on when it played.
+    void fnJumpToMark(BOOL bNext);
+    // The fade requests and the range; FALSE when the player refused one.
+    BOOL fnRequestPlay(BOOL bResume);
+    // Timer 1 and the clip list while playing.
+    void fnStartPolling();
+    void fnStopPolling();
+    void* fnPlayer() const;
+
+    DWORD m_dwLastTick;   // the player's position at the last timer tick
+    DWORD m_dwStillSince; // GetTickCount since it last moved
 };
 
 #ifdef __cplusplus
