@@ -805,7 +805,7 @@ void CuAdvanceAudioDlg::OnListSelChange() {
 BOOL CuAdvanceAudioDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The host's own command: back to the in mark, paused.
     if (LOWORD(wParam) == kHostRewind) {
-        if (HIWORD(wParam) == 0x1313 || HIWORD(wParam) == 0x1314) {
+        if (m_pInfo && (HIWORD(wParam) == 0x1313 || HIWORD(wParam) == 0x1314)) {
             fnPlayPause();
             m_nPlayState = kPaused;
             m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
