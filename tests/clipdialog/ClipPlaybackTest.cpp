@@ -9,6 +9,7 @@
 #include "FileCheckFixtures.h"
 #include "MelvoxRC.h"
 #include "PlayerSound.h"
+#include "UnixCommand.h"
 #include "cormedia.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -522,6 +523,62 @@ TEST(ClipPlayback, FileDeletedWhilePlaying) {
         click(w, IDC_CLIP_OK);
     });
     EXPECT_DOUBLE_EQ(3.0, r.data.dStartTime);
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::runUnix;
+using testsupport::shellQuote;
+using testsupport::unixPath;
+
+// Run only as the child below, on a sound server of its own whose pid is in
+// MELVOX_GONE_PULSE: the server is killed while the preview plays.
+TEST(ClipPlaybackDeviceGone, DISABLED_TheDialogStopsAndStaysUsable) {
+    char pid[32] = {};
+    ASSERT_NE(0u, GetEnvironmentVariableA("MELVOX_GONE_PULSE", pid, sizeof pid)) << "run as the child only";
+    HostRecord r = record(steps(44100, false), 1, 0);
+    runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
+        pressKey(w, VK_SPACE);
+        ASSERT_TRUE(waitFor(w, [&] { return pos(d) >= 150; })) << "the preview plays";
+        ASSERT_EQ(0, runUnix(std::string("kill -9 ") + pid).exitCode);
+        const int killedAt = pos(d);
+        EXPECT_TRUE(waitFor(w, [&] { return !playing(d); }, 15000)) << "the dialog notices the player stands still";
+        EXPECT_EQ(0, d.m_nPlayState);
+        EXPECT_EQ(0u, d.m_hPlay);
+        EXPECT_GE(pos(d), killedAt) << "not sent back as at an end: it stays where the sound stopped";
+        EXPECT_LT(pos(d), killedAt + 300);
+        EXPECT_TRUE(enabled(w, IDC_CLIP_LIST));
+        EXPECT_EQ(resourceString(IDS_CLIP_TIP_PLAY), playTip(w, d));
+        pressKey(w, VK_SPACE);
+        EXPECT_EQ(0, d.m_nPlayState) << "no device: nothing plays";
+        d.m_slider.fnSetPos(500);
+        pressKey(w, 'I');
+        EXPECT_EQ(500, d.m_nMarkIn) << "editing goes on";
+        click(w, IDC_CLIP_OK);
+    });
+    EXPECT_DOUBLE_EQ(5.0, r.data.dStartTime);
+}
+
+// The child gets a sound server that no other case uses, from a Unix shell:
+// Wine hands a child the Unix environment of its parent.
+TEST(ClipPlaybackDeviceGone, TheDialogStopsAndStaysUsable) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    const std::string script =
+        "rt=$(mktemp -d /tmp/melvox_gone.XXXXXX) && chmod 700 \"$rt\" && "
+        "export PULSE_RUNTIME_PATH=\"$rt\" PULSE_SERVER=\"unix:$rt/native\" && "
+        "{ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no "
+        "-L module-native-protocol-unix -L 'module-null-sink sink_name=gone' </dev/null >\"$rt/log\" 2>&1 & } ; "
+        "pid=$!; for i in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done; "
+        "MELVOX_GONE_PULSE=$pid wine " + shellQuote(unixPath(exe)) +
+        " --gtest_also_run_disabled_tests --gtest_filter=ClipPlaybackDeviceGone.DISABLED_TheDialogStopsAndStaysUsable; "
+        "rc=$?; kill $pid 2>/dev/null; rm -rf \"$rt\"; exit $rc";
+    const testsupport::UnixResult r = runUnix(script, 90000);
+    EXPECT_EQ(0, r.exitCode) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("[       OK ] ClipPlaybackDeviceGone.DISABLED_TheDialogStopsAndStaysUsable"))
+        << r.output;
 }
 
 } // namespace
