@@ -553,10 +553,7 @@ BOOL CuAdvanceAudioDlg::fnPlayStart() {
         fnRefreshPos();
         return TRUE;
     }
-    if (m_bSelOnly && (m_nPos <= m_nMarkIn || m_nPos >= m_nMarkOut)) {
-        m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
-        fnRefreshPos();
-    }
+    fnIntoSelection();
     fnSetPlayButton(FALSE);
     m_nPlayState = kPlaying;
     if (!fnRequestPlay(FALSE)) {
@@ -576,10 +573,7 @@ BOOL CuAdvanceAudioDlg::fnPlayResume() {
     }
     fnSetPlayButton(FALSE);
     m_nPlayState = kPlaying;
-    if (m_bSelOnly && (m_nPos <= m_nMarkIn || m_nPos >= m_nMarkOut)) {
-        m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
-        fnRefreshPos();
-    }
+    fnIntoSelection();
     if (m_nPos == m_nEnd) m_nPos = m_nEnd - 1;
     if (!fnRequestPlay(TRUE)) {
         m_nPlayState = kPaused;
@@ -588,6 +582,14 @@ BOOL CuAdvanceAudioDlg::fnPlayResume() {
     }
     fnStartPolling();
     return TRUE;
+}
+
+// Playing the selection from outside it starts at the in mark.
+void CuAdvanceAudioDlg::fnIntoSelection() {
+    if (m_bSelOnly && (m_nPos <= m_nMarkIn || m_nPos >= m_nMarkOut)) {
+        m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
+        fnRefreshPos();
+    }
 }
 
 // The fades that are on, then the range: the selection, or the whole clip

@@ -68,6 +68,13 @@ void holdShift(HWND dialog, bool down) {
     }
 }
 
+// Space with Shift held: the whole clip.
+void playWholeClip(HWND dialog) {
+    holdShift(dialog, true);
+    pressKey(dialog, VK_SPACE);
+    holdShift(dialog, false);
+}
+
 HWND sliderOf(HWND dialog) {
     return GetDlgItem(dialog, IDC_CLIP_SLIDER);
 }
@@ -126,20 +133,7 @@ std::vector<int> secondsFrom(int first, int last, std::vector<int> before = {}) 
 
 // The Play/Pause button's tooltip: it names what a press does now.
 std::string playTip(HWND dialog, CuAdvanceAudioDlg& d) {
-    char t[260] = {};
-    TOOLINFOA info = {};
-    info.cbSize = TTTOOLINFOA_V2_SIZE;
-    info.hwnd = dialog;
-    info.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, IDC_CLIP_PLAY));
-    info.lpszText = t;
-    SendMessageA(d.m_toolTip.m_hWnd, TTM_GETTEXTA, sizeof t, reinterpret_cast<LPARAM>(&info));
-    return t;
-}
-
-std::string resourceString(UINT id) {
-    char text[260] = {};
-    LoadStringA(ulfnGetMELVOXRCInst(), id, text, sizeof text);
-    return text;
+    return toolTip(dialog, d, IDC_CLIP_PLAY);
 }
 
 // The thumb positions the slider showed, from its paint messages.
@@ -188,8 +182,7 @@ TEST_P(ClipPlaybackHeard, SpacePlaysTheSelectionFromInToOut) {
     std::vector<int16_t> heard;
     runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
         PaintSpy spy(d);
-        d.m_slider.fnSetPos(900);
-        d.fnRefreshPos();
+        moveThumb(d, 900);
         pressKey(w, VK_SPACE);
         EXPECT_TRUE(playing(d));
         EXPECT_EQ(resourceString(IDS_CLIP_TIP_PAUSE), playTip(w, d)) << "the pause look";
@@ -236,11 +229,8 @@ TEST(ClipPlayback, ShiftPlaysTheWholeClipFromTheThumb) {
     ASSERT_TRUE(rec.waitUntilFlowing());
     std::vector<int16_t> heard;
     runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
-        d.m_slider.fnSetPos(800);
-        d.fnRefreshPos();
-        holdShift(w, true);
-        pressKey(w, VK_SPACE);
-        holdShift(w, false);
+        moveThumb(d, 800);
+        playWholeClip(w);
         EXPECT_TRUE(playing(d));
         EXPECT_FALSE(d.m_bSelOnly);
         EXPECT_TRUE(waitFor(w, [&] { return pos(d) > 1000; })) << "past the out mark";
@@ -324,8 +314,7 @@ TEST(ClipPlayback, GrabPausesAndTheDropResumesWhereItLands) {
         heard = rec.stop();
 
         // Dropped outside the selection while it plays: stopped there.
-        d.m_slider.fnSetPos(100);
-        d.fnRefreshPos();
+        moveThumb(d, 100);
         click(w, IDC_CLIP_MARKIN);
         d.m_slider.fnSetPos(500);
         click(w, IDC_CLIP_MARKOUT);
@@ -386,8 +375,7 @@ TEST(ClipPlayback, PlayWithTheThumbAtTheEndOnlyGoesToTheInMark) {
     ASSERT_TRUE(rec.waitUntilFlowing());
     runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
         const Track t = track(d);
-        d.m_slider.fnSetPos(1100);
-        d.fnRefreshPos();
+        moveThumb(d, 1100);
         dragThumb(w, d, t, kSeconds * 100 + 50); // the user drags it to the end
         ASSERT_EQ(kSeconds * 100, pos(d));
         pressKey(w, VK_SPACE);
@@ -411,11 +399,8 @@ TEST(ClipPlayback, TransportWhilePlaying) {
     ASSERT_TRUE(rec.waitUntilFlowing());
     std::vector<int16_t> heard;
     runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
-        d.m_slider.fnSetPos(100);
-        d.fnRefreshPos();
-        holdShift(w, true);
-        click(w, IDC_CLIP_PLAY);
-        holdShift(w, false);
+        moveThumb(d, 100);
+        playWholeClip(w);
         ASSERT_TRUE(waitFor(w, [&] { return pos(d) >= 150; }));
         pressKey(w, VK_NEXT);
         EXPECT_TRUE(playing(d)) << "Next Mark plays on";
@@ -474,8 +459,7 @@ TEST(ClipPlayback, LateTicksAndAClipWithoutInformation) {
         EXPECT_EQ(paused, pos(d)) << "paused";
         click(w, IDC_CLIP_FADEIN); // stops
         ASSERT_EQ(0, d.m_nPlayState);
-        d.m_slider.fnSetPos(700);
-        d.fnRefreshPos();
+        moveThumb(d, 700);
         PostMessageA(w, WM_TIMER, 1, 0);
         pump(w);
         EXPECT_EQ(700, pos(d)) << "stopped: the thumb stays";
