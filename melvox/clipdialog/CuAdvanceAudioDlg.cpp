@@ -556,32 +556,27 @@ BOOL CuAdvanceAudioDlg::fnPlayStart() {
     fnIntoSelection();
     fnSetPlayButton(FALSE);
     m_nPlayState = kPlaying;
-    if (!fnRequestPlay(FALSE)) {
-        m_nPlayState = kStopped;
-        fnSetPlayButton(TRUE);
-        return FALSE;
-    }
+    if (!fnRequestPlay(FALSE)) return fnPlayRefused(kStopped);
     fnStartPolling();
     return TRUE;
 }
 
 BOOL CuAdvanceAudioDlg::fnPlayResume() {
-    if (!m_hPlay || !m_pInfo) {
-        m_nPlayState = kStopped;
-        fnSetPlayButton(TRUE);
-        return FALSE;
-    }
+    if (!m_hPlay || !m_pInfo) return fnPlayRefused(kStopped);
     fnSetPlayButton(FALSE);
     m_nPlayState = kPlaying;
     fnIntoSelection();
     if (m_nPos == m_nEnd) m_nPos = m_nEnd - 1;
-    if (!fnRequestPlay(TRUE)) {
-        m_nPlayState = kPaused;
-        fnSetPlayButton(TRUE);
-        return FALSE;
-    }
+    if (!fnRequestPlay(TRUE)) return fnPlayRefused(kPaused);
     fnStartPolling();
     return TRUE;
+}
+
+// The player refused: no timer, the play look, the state it goes back to.
+BOOL CuAdvanceAudioDlg::fnPlayRefused(int nState) {
+    m_nPlayState = nState;
+    fnSetPlayButton(TRUE);
+    return FALSE;
 }
 
 // Playing the selection from outside it starts at the in mark.

@@ -217,6 +217,8 @@ private:
     void fnMarksChanged(int nPos);
     // Previous Mark and Next Mark: pause, jump, play on when it played.
     void fnJumpToMark(BOOL bNext);
+    // A refused start or resume: nState, the play look, FALSE.
+    BOOL fnPlayRefused(int nState);
     // The selection playing and the thumb outside it: the thumb to the in mark.
     void fnIntoSelection();
     // The fade requests and the range; FALSE when the player refused one.

@@ -483,6 +483,27 @@ TEST(ClipPlayback, LateTicksAndAClipWithoutInformation) {
     });
 }
 
+// An empty selection (out before in on the record): the player refuses the
+// range, and the dialog stays as it was with the play look: stopped after a
+// start, paused after a resume.
+TEST(ClipPlayback, ARefusedRangeLeavesTheStateAsItWas) {
+    HostRecord r = record(steps(44100, false), 5, 3);
+    runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
+        ASSERT_EQ(d.m_nMarkIn, d.m_nMarkOut);
+        pressKey(w, VK_SPACE);
+        EXPECT_EQ(0, d.m_nPlayState);
+        EXPECT_EQ(resourceString(IDS_CLIP_TIP_PLAY), playTip(w, d));
+        EXPECT_TRUE(enabled(w, IDC_CLIP_LIST));
+        pressKey(w, VK_NEXT);
+        ASSERT_EQ(2, d.m_nPlayState) << "Next Mark leaves it paused";
+        pressKey(w, VK_SPACE);
+        EXPECT_EQ(2, d.m_nPlayState) << "the resume was refused";
+        EXPECT_EQ(resourceString(IDS_CLIP_TIP_PLAY), playTip(w, d));
+        EXPECT_TRUE(enabled(w, IDC_CLIP_LIST));
+        click(w, IDC_CLIP_CANCEL);
+    });
+}
+
 // A clip whose file goes away while it plays: the preview ends and the
 // dialog stays usable; Play then does nothing, and the rest still works.
 TEST(ClipPlayback, FileDeletedWhilePlaying) {
