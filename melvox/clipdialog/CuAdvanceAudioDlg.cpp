@@ -2,6 +2,7 @@
 #include "AppIni.h"
 #include "CDataExchange.h"
 #include "ClipDialogRC.h"
+#include "ClipUnits.h"
 #include "CuClipEnvelope.h"
 #include "CuDialogLayout.h"
 #include "CuResourceSwitch.h"
@@ -25,6 +26,17 @@ constexpr const char* kTransportMask = "DAZ\\MELVOX\\CutCFBt-M.png";
 constexpr const char* kFadeImage = "DAZ\\MELVOX\\FadOutBT.png";
 constexpr const char* kFadeMask = "DAZ\\MELVOX\\FadOutBT-M.png";
 constexpr int kCell = 32;
+// Preview playback: the states, the slider's thumb events and the polling.
+enum { kStopped = 0, kPlaying = 1, kPaused = 2 };
+constexpr WORD kPartThumb = 9;
+constexpr WORD kThumbHeld = 13, kThumbReleased = 14;
+constexpr UINT_PTR kPlayTimer = 1;
+constexpr UINT kPlayPeriodMs = 67;
+constexpr DWORD kEndPauseMs = 50;
+// Longer than the player ever holds one position while it plays (it drains
+// its last buffers in under a second): the device is gone.
+constexpr DWORD kStalledMs = 2000;
+constexpr WORD kHostRewind = 34438;
 // The longest clip the slider's and time code's integers can hold.
 constexpr double kMaxUnits = INT_MAX - 1;
 
@@ -70,7 +82,7 @@ CuAdvanceAudioDlg::CuAdvanceAudioDlg(_AUDIO_DATA_* pClip)
       m_nPlayState(0), m_nLengthMin(0), m_dLengthSec(0.0), m_dLength(0.0), m_nEnd(0), m_hAccel(nullptr),
       m_nDragCode(14), m_dScale(100.0), m_bPausedByDrag(FALSE), m_bSelOnly(FALSE), m_nPlayIn(0), m_nPlayOut(0),
       m_nFadeInTime(1000), m_nFadeOutTime(1000), m_bSpacePending(FALSE), m_nClipIndex(0),
-      m_pEnvelope(new CuClipEnvelope()) {}
+      m_pEnvelope(new CuClipEnvelope()), m_dwLastTick(0), m_dwStillSince(0) {}
 
 CuAdvanceAudioDlg::CuAdvanceAudioDlg(int nIndex, CAudioDataArray* pClipArray, PFN_GETCLIPNAMES pfnGetNames)
     : CuAdvanceAudioDlg(nullptr) {
@@ -477,9 +489,6 @@ void CuAdvanceAudioDlg::OnFade() {
     SetFocus();
 }
 
-// Preview playback is not wired up yet: the transport stays stopped.
-void CuAdvanceAudioDlg::OnPlayPause() {}
-
 void CuAdvanceAudioDlg::fnMoveTo(int nPos) {
     m_nPos = nPos;
     m_slider.fnSetPos(static_cast<UINT>(std::max(m_nPos, 0)));
@@ -489,41 +498,252 @@ void CuAdvanceAudioDlg::fnMoveTo(int nPos) {
 
 void CuAdvanceAudioDlg::OnBackToIn() {
     if (!m_btnBackToIn.m_hWnd || !m_btnBackToIn.IsWindowEnabled()) return; // its shortcut too
+    if (m_nPlayState == kPlaying) SendMessage(WM_COMMAND, IDC_CLIP_PLAY, 0); // pauses
     fnMoveTo(m_nMarkIn);
 }
 
 void CuAdvanceAudioDlg::OnPrevMark() {
     if (!m_btnPrevMark.m_hWnd || !m_btnPrevMark.IsWindowEnabled()) return;
-    const int p = static_cast<int>(m_slider.fnGetPos());
-    if (p > m_nEnd) return;
-    fnMoveTo(p <= m_nMarkIn ? 0 : p <= m_nMarkOut ? m_nMarkIn : m_nMarkOut);
+    fnJumpToMark(FALSE);
 }
 
 void CuAdvanceAudioDlg::OnNextMark() {
     if (!m_btnNextMark.m_hWnd || !m_btnNextMark.IsWindowEnabled()) return;
+    fnJumpToMark(TRUE);
+}
+
+void CuAdvanceAudioDlg::fnJumpToMark(BOOL bNext) {
+    const BOOL wasPlaying = m_nPlayState == kPlaying;
     const int p = static_cast<int>(m_slider.fnGetPos());
-    if (p > m_nEnd) return;
-    fnMoveTo(p < m_nMarkIn ? m_nMarkIn : p < m_nMarkOut ? m_nMarkOut : m_nEnd);
+    fnPlayPause(); // paused afterwards even when nothing played
+    int target = m_nPos;
+    if (p <= m_nEnd) {
+        if (bNext)
+            target = p < m_nMarkIn ? m_nMarkIn : p < m_nMarkOut ? m_nMarkOut : m_nEnd;
+        else
+            target = p <= m_nMarkIn ? 0 : p <= m_nMarkOut ? m_nMarkIn : m_nMarkOut;
+    }
+    fnMoveTo(target);
+    if (wasPlaying) fnPlayResume();
+    SetFocus();
 }
 
-LRESULT CuAdvanceAudioDlg::OnSliderNotify(WPARAM, LPARAM) {
-    return 0;
+void CuAdvanceAudioDlg::OnPlayPause() {
+    if (m_nDragCode == kThumbHeld) return;
+    // Without the clip's information there is nothing to play.
+    if (!m_pInfo) return;
+    m_bSelOnly = (::GetKeyState(VK_SHIFT) & 0x8000) == 0;
+    m_nPlayIn = m_nMarkIn;
+    m_nPlayOut = m_nMarkOut;
+    m_pInfo->wHasVideo = 0;
+    if (!m_hPlay) {
+        void* handle = nullptr;
+        if (!corMediaPlayBeginEx(m_pInfo, m_hWnd, m_hWnd, &handle, 0x44) || !handle) return;
+        m_hPlay = static_cast<DWORD>(reinterpret_cast<DWORD_PTR>(handle));
+    }
+    BOOL done = FALSE;
+    switch (m_nPlayState) {
+    case kStopped: done = fnPlayStart(); break;
+    case kPlaying: done = fnPlayPause(); break;
+    default: done = fnPlayResume(); break;
+    }
+    if (!done) fnSetPlayButton(TRUE);
+    SetFocus();
 }
 
-void CuAdvanceAudioDlg::OnTimer(UINT_PTR nIDEvent) {
-    CDialog::OnTimer(nIDEvent);
+BOOL CuAdvanceAudioDlg::fnPlayStart() {
+    if (!m_pInfo) return FALSE;
+    if (m_nPos == m_nEnd) {
+        // Played to the end: the next Play starts from the in mark.
+        m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
+        fnRefreshPos();
+        return TRUE;
+    }
+    fnIntoSelection();
+    fnSetPlayButton(FALSE);
+    m_nPlayState = kPlaying;
+    if (!fnRequestPlay(FALSE)) return fnPlayRefused(kStopped);
+    fnStartPolling();
+    return TRUE;
 }
 
-void CuAdvanceAudioDlg::fnPlayStop() {
-    m_nPlayState = 0;
+BOOL CuAdvanceAudioDlg::fnPlayResume() {
+    if (!m_hPlay || !m_pInfo) return fnPlayRefused(kStopped);
+    fnSetPlayButton(FALSE);
+    m_nPlayState = kPlaying;
+    fnIntoSelection();
+    if (m_nPos == m_nEnd) m_nPos = m_nEnd - 1;
+    if (!fnRequestPlay(TRUE)) return fnPlayRefused(kPaused);
+    fnStartPolling();
+    return TRUE;
+}
+
+// The player refused: no timer, the play look, the state it goes back to.
+BOOL CuAdvanceAudioDlg::fnPlayRefused(int nState) {
+    m_nPlayState = nState;
+    fnSetPlayButton(TRUE);
+    return FALSE;
+}
+
+// Playing the selection from outside it starts at the in mark.
+void CuAdvanceAudioDlg::fnIntoSelection() {
+    if (m_bSelOnly && (m_nPos <= m_nMarkIn || m_nPos >= m_nMarkOut)) {
+        m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
+        fnRefreshPos();
+    }
+}
+
+// The fades that are on, then the range: the selection, or the whole clip
+// with Shift, from the position. A resume must be answered with exactly 1.
+BOOL CuAdvanceAudioDlg::fnRequestPlay(BOOL bResume) {
+    const std::uint32_t rate = m_pInfo->dwSamplesPerSec;
+    auto ticks = [rate](int units) {
+        return static_cast<DWORD_PTR>(std::min<std::uint64_t>(fnTicksOfUnits(units, rate), UINT32_MAX));
+    };
+    void* h = fnPlayer();
+    if (m_btnFadeIn.m_hWnd && m_btnFadeIn.GetCheck() == BST_CHECKED &&
+        !corMediaPlayAction(m_pInfo, CORMEDIA_PLAY_FADEIN, static_cast<DWORD_PTR>(m_nFadeInTime), ticks(m_nMarkIn),
+                            0, h))
+        return FALSE;
+    if (m_btnFadeOut.m_hWnd && m_btnFadeOut.GetCheck() == BST_CHECKED &&
+        !corMediaPlayAction(m_pInfo, CORMEDIA_PLAY_FADEOUT, static_cast<DWORD_PTR>(m_nFadeOutTime),
+                            ticks(m_nMarkOut), 0, h))
+        return FALSE;
+    const DWORD_PTR first = m_bSelOnly ? ticks(m_nMarkIn) : 0;
+    const DWORD_PTR last = m_bSelOnly ? ticks(m_nMarkOut) : m_pInfo->dwTotalSamples;
+    const int result = corMediaPlayAction(m_pInfo, CORMEDIA_PLAY_RANGE, first, last, ticks(m_nPos), h);
+    return bResume ? result == 1 : result != 0;
+}
+
+void CuAdvanceAudioDlg::fnStartPolling() {
+    m_dwLastTick = 0;
+    m_dwStillSince = ::GetTickCount();
+    SetTimer(kPlayTimer, kPlayPeriodMs, nullptr);
+    if (m_cmbClips.m_hWnd) m_cmbClips.EnableWindow(FALSE);
+}
+
+void CuAdvanceAudioDlg::fnStopPolling() {
+    if (m_hWnd) KillTimer(kPlayTimer);
+    if (m_cmbClips.m_hWnd) m_cmbClips.EnableWindow(TRUE);
+}
+
+void* CuAdvanceAudioDlg::fnPlayer() const {
+    return reinterpret_cast<void*>(static_cast<DWORD_PTR>(m_hPlay));
+}
+
+BOOL CuAdvanceAudioDlg::fnPlayPause() {
+    fnSetPlayButton(TRUE);
+    m_nPlayState = kPaused;
+    fnStopPolling();
+    if (m_pInfo) corMediaPlayAction(m_pInfo, CORMEDIA_PLAY_PAUSE, 0, 0, 0, fnPlayer());
+    return TRUE;
+}
+
+BOOL CuAdvanceAudioDlg::fnPlayStop() {
+    fnSetPlayButton(TRUE);
+    m_nPlayState = kStopped;
+    fnStopPolling();
+    // A player exists only while the clip's information does.
+    if (m_pInfo) {
+        corMediaPlayAction(m_pInfo, CORMEDIA_PLAY_STOP, 0, 0, 0, fnPlayer());
+        corMediaPlayEnd(m_pInfo, fnPlayer());
+    }
     m_hPlay = 0;
+    return TRUE;
 }
 
 void CuAdvanceAudioDlg::fnSetPlayButton(BOOL bPlayLook) {
-    if (m_btnPlay.m_hWnd) m_btnPlay.fnSetImageX(bPlayLook ? 0 : kCell);
+    if (!m_btnPlay.m_hWnd) return;
+    m_btnPlay.fnSetImageX(bPlayLook ? 0 : kCell);
+    // One tool per button: the old text goes before the new one comes.
+    if (m_toolTip.m_hWnd) {
+        TOOLINFOA info = {};
+        info.cbSize = TTTOOLINFOA_V2_SIZE;
+        info.hwnd = m_hWnd;
+        info.uId = reinterpret_cast<UINT_PTR>(m_btnPlay.m_hWnd);
+        ::SendMessageA(m_toolTip.m_hWnd, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    fnAddToolTip(&m_btnPlay, bPlayLook ? IDS_CLIP_TIP_PLAY : IDS_CLIP_TIP_PAUSE);
 }
 
-void CuAdvanceAudioDlg::fnRefreshPos() {}
+void CuAdvanceAudioDlg::fnRefreshPos() {
+    const int g = static_cast<int>(m_slider.fnGetPos());
+    fnShowTime(g);
+    m_nPos = g;
+}
+
+void CuAdvanceAudioDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kPlayTimer) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    // A tick queued before playback paused or stopped has nothing to follow.
+    if (m_nPlayState != kPlaying || !m_hPlay || !m_pInfo) return;
+    DWORD t = 0;
+    corMediaPlayAction(m_pInfo, CORMEDIA_PLAY_POSITION, reinterpret_cast<DWORD_PTR>(&t), 0, 0, fnPlayer());
+    if (t == 0 && m_nPos != 0) {
+        // Played to the end: the thumb shows the end, then waits at the in mark.
+        m_nPos = m_nEnd;
+        m_slider.fnSetPos(static_cast<UINT>(m_nEnd));
+        m_slider.UpdateWindow();
+        fnPlayStop();
+        ::Sleep(kEndPauseMs);
+        m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
+        fnRefreshPos();
+        return;
+    }
+    // A player whose position stands still has lost its device: stop where it is.
+    const DWORD now = ::GetTickCount();
+    if (t != m_dwLastTick) {
+        m_dwLastTick = t;
+        m_dwStillSince = now;
+    } else if (now - m_dwStillSince >= kStalledMs) {
+        fnPlayStop();
+        fnRefreshPos();
+        return;
+    }
+    const std::int64_t units = fnUnitsOfTicks(t, m_pInfo->dwSamplesPerSec);
+    const int p = static_cast<int>(std::min<std::int64_t>(units, m_nEnd));
+    if (p > m_nPos) {
+        m_nPos = p;
+        m_slider.fnSetPos(static_cast<UINT>(p));
+    }
+    fnShowTime(static_cast<int>(m_slider.fnGetPos()));
+}
+
+LRESULT CuAdvanceAudioDlg::OnSliderNotify(WPARAM wParam, LPARAM) {
+    if (HIWORD(wParam) != kPartThumb) return 0;
+    const WORD event = LOWORD(wParam);
+    if (event == kThumbHeld) {
+        m_nDragCode = kThumbHeld;
+        if (m_nPlayState == kPlaying) {
+            fnPlayPause();
+            m_bPausedByDrag = TRUE;
+        }
+    } else if (event == kThumbReleased) {
+        if (m_nPlayState == kPlaying && m_nDragCode == kThumbReleased) {
+            // A press on the track let playback go on until now.
+            fnPlayStop();
+            m_nPos = static_cast<int>(m_slider.fnGetPos());
+            m_slider.fnSetPos(static_cast<UINT>(m_nPos));
+            if (m_nPos >= m_dLength) {
+                m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
+                fnRefreshPos();
+            }
+        } else {
+            m_nDragCode = kThumbReleased;
+            if (m_nPlayState == kPaused && m_bPausedByDrag) {
+                if (m_bSelOnly && !(m_nPos > m_nPlayIn && m_nPos < m_nPlayOut))
+                    fnPlayStop();
+                else
+                    fnPlayResume();
+                m_bPausedByDrag = FALSE;
+            }
+        }
+    }
+    fnRefreshPos();
+    return 0;
+}
 
 void CuAdvanceAudioDlg::OnClipOK() {
     fnSaveToClip(m_pClip);
@@ -610,6 +830,16 @@ LRESULT CuAdvanceAudioDlg::OnEnvelopeNote(WPARAM wParam, LPARAM) {
 }
 
 BOOL CuAdvanceAudioDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The host's own command: back to the in mark, paused.
+    if (LOWORD(wParam) == kHostRewind) {
+        if (m_pInfo && (HIWORD(wParam) == 0x1313 || HIWORD(wParam) == 0x1314)) {
+            fnPlayPause();
+            m_nPlayState = kPaused;
+            m_slider.fnSetPos(static_cast<UINT>(m_nMarkIn));
+            fnRefreshPos();
+        }
+        return TRUE;
+    }
     return CDialog::OnCommand(wParam, lParam);
 }
 

@@ -26,12 +26,6 @@ std::string selection(const char* sel, const char* clip) {
     return std::string("Selection: ") + sel + "      Clip length: " + clip;
 }
 
-std::string resourceString(UINT id) {
-    char text[260] = {};
-    LoadStringA(ulfnGetMELVOXRCInst(), id, text, sizeof text);
-    return text;
-}
-
 void cancel(HWND wnd) {
     click(wnd, IDC_CLIP_CANCEL);
 }
@@ -495,16 +489,8 @@ TEST(ClipTooltips, NameTheButtonsAndTheirKeys) {
     std::vector<std::string> tips;
     runOne(&r.data, [&](HWND w, CuAdvanceAudioDlg& d) {
         tools = d.m_toolTip.GetToolCount();
-        for (int id : {IDC_CLIP_MARKIN, IDC_CLIP_MARKOUT, IDC_CLIP_BACKTOIN, IDC_CLIP_PREVMARK, IDC_CLIP_NEXTMARK}) {
-            char t[260] = {};
-            TOOLINFOA info = {};
-            info.cbSize = TTTOOLINFOA_V2_SIZE;
-            info.hwnd = w;
-            info.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(w, id));
-            info.lpszText = t;
-            SendMessageA(d.m_toolTip.m_hWnd, TTM_GETTEXTA, sizeof t, reinterpret_cast<LPARAM>(&info));
-            tips.push_back(t);
-        }
+        for (int id : {IDC_CLIP_MARKIN, IDC_CLIP_MARKOUT, IDC_CLIP_BACKTOIN, IDC_CLIP_PREVMARK, IDC_CLIP_NEXTMARK})
+            tips.push_back(toolTip(w, d, id));
         cancel(w);
     });
     EXPECT_EQ(9, tools);

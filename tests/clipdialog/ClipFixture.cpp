@@ -1,6 +1,7 @@
 #include "ClipFixture.h"
 #include "ClipDialogRC.h"
 #include "FileCheckFixtures.h"
+#include "MelvoxRC.h"
 #include "ModalDriver.h"
 #include "corcomm.h"
 #include <gtest/gtest.h>
@@ -118,6 +119,28 @@ void chooseClip(HWND dialog, int position) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CLIP_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     ::SendMessageA(list, CB_SHOWDROPDOWN, FALSE, 0);
     pump(dialog);
+}
+
+std::string toolTip(HWND dialog, CuAdvanceAudioDlg& d, int id) {
+    char t[260] = {};
+    TOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.hwnd = dialog;
+    info.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(dialog, id));
+    info.lpszText = t;
+    ::SendMessageA(d.m_toolTip.m_hWnd, TTM_GETTEXTA, sizeof t, reinterpret_cast<LPARAM>(&info));
+    return t;
+}
+
+std::string resourceString(UINT id) {
+    char text[260] = {};
+    ::LoadStringA(ulfnGetMELVOXRCInst(), id, text, sizeof text);
+    return text;
+}
+
+void moveThumb(CuAdvanceAudioDlg& d, int units) {
+    d.m_slider.fnSetPos(static_cast<UINT>(units));
+    d.fnRefreshPos();
 }
 
 std::string appIni() {

@@ -49,6 +49,12 @@ RECT rectOf(HWND dialog, int id);
 // The user picks list position `position`.
 void chooseClip(HWND dialog, int position);
 
+// The tooltip text of control `id`, and a string of the resource module.
+std::string toolTip(HWND dialog, CuAdvanceAudioDlg& d, int id);
+std::string resourceString(UINT id);
+// The slider's thumb put at `units` as the dialog itself would (m_nPos and the time code follow).
+void moveThumb(CuAdvanceAudioDlg& d, int units);
+
 // "BGM_INFO" of the application ini; a negative value removes the key.
 void setFadeTimes(int fadeIn, int fadeOut);
 // The ini's path from the common library.

@@ -72,14 +72,26 @@ public:
     }
     // The monitor heard something at or after frame `from`.
     bool waitHeard(size_t from, DWORD timeoutMs = 5000) {
-        return waitFor([&](const std::vector<int16_t>& r) { return firstLoud(r, from) != size_t(-1); }, timeoutMs);
+        return waitFor([&](const std::vector<int16_t>& r) { return heardIn(r, from); }, timeoutMs);
     }
     // The last `quietMs` the monitor recorded were quiet (every 10 ms of it).
     bool waitQuiet(DWORD quietMs = 150, DWORD timeoutMs = 5000) {
-        const size_t span = size_t(kMonitorRate) * quietMs / 1000;
-        return waitFor([&](const std::vector<int16_t>& r) {
-            return r.size() >= span && firstLoud(r, r.size() - span) == size_t(-1);
-        }, timeoutMs);
+        return waitFor([&](const std::vector<int16_t>& r) { return quietIn(r, quietMs); }, timeoutMs);
+    }
+    // The same facts as they stand now, for a caller that waits in a loop of
+    // its own (one that keeps a window's messages flowing).
+    bool heardSince(size_t from) {
+        std::lock_guard<std::mutex> g(m_lock);
+        return heardIn(m_recorded, from);
+    }
+    bool quietFor(DWORD quietMs) {
+        std::lock_guard<std::mutex> g(m_lock);
+        return quietIn(m_recorded, quietMs);
+    }
+    // What has been recorded so far.
+    std::vector<int16_t> recorded() {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_recorded;
     }
     // What a play request leaves: the monitor heard it (from frame `from` on)
     // and has been quiet for `quietMs` since.
@@ -120,6 +132,12 @@ private:
             if (GetTickCount() - start >= timeoutMs) return false;
             Sleep(10);
         }
+    }
+
+    static bool heardIn(const std::vector<int16_t>& r, size_t from) { return firstLoud(r, from) != size_t(-1); }
+    static bool quietIn(const std::vector<int16_t>& r, DWORD quietMs) {
+        const size_t span = size_t(kMonitorRate) * quietMs / 1000;
+        return r.size() >= span && firstLoud(r, r.size() - span) == size_t(-1);
     }
 
     // The first frame at or after `from` that starts a loud 10 ms, or -1.

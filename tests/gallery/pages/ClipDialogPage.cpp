@@ -1,5 +1,5 @@
 // The audio clip dialog from its real window under Wine, on clips made by
-// sox: stopped with a selection, each fade mode, the clip list dropped, a
+// sox: stopped with a selection, playing it, each fade mode, the clip list dropped, a
 // clip that cannot be read and a clip with a long name.
 #include <windows.h>
 #include <functional>
@@ -74,6 +74,15 @@ GALLERY_PAGE(clipdialog, "Audio clip dialog") {
                [](HWND, CuAdvanceAudioDlg& d) {
                    d.m_slider.fnSetPos(4500);
                    d.fnShowTime(4500);
+               });
+    sheet.section("Playing the selection: the pause look, the thumb on its way");
+    fnShootOne(page, sheet, fnRecord(music, 20, 95, 1000, 0), 0, "playing from the in mark, 3 s in", "playing",
+               [](HWND wnd, CuAdvanceAudioDlg& d) {
+                   testsupport::pressButton(wnd, IDC_CLIP_PLAY);
+                   // The thumb follows the sound: shot once it has moved 3 s on.
+                   for (DWORD start = GetTickCount(); d.m_nPlayState == 1 && d.m_nPos < 2300 &&
+                                                      GetTickCount() - start < 10000;)
+                       gallery::pump(20);
                });
     sheet.section("Fade modes");
     fnShootOne(page, sheet, fnRecord(music, 20, 95, 0, 1000), 1, "mode 1: Fade Out alone, in Fade In's place",
