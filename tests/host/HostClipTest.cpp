@@ -110,6 +110,8 @@ TEST_F(HostClip, AutoMarksTheThumbsPlacesAndSwitchesTheShownFades) {
         EXPECT_EQ(0u, run.exitCode) << o;
         EXPECT_NE(std::string::npos, o.find("ulShowAdvanceAudioDB returned IDOK")) << o;
         EXPECT_NE(std::string::npos, o.find(std::string("  fades:   ") + c.fadesShown)) << o;
+        EXPECT_NE(std::string::npos, o.find("  preview: started, the time code moved")) << o;
+        EXPECT_NE(std::string::npos, o.find("  preview: paused at")) << o;
 
         const std::vector<Printed> before = records(o, "records handed to the dialog:");
         ASSERT_EQ(1u, before.size()) << o;
