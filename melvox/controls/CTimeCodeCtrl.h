@@ -1,9 +1,13 @@
-// An editable, skinned SMPTE time code (hours:minutes:seconds:frames) with
-// spin arrows, drop-frame counting at 29.97 and limits. Towards its parent it
-// behaves like an edit control (EN_SETFOCUS, EN_KILLFOCUS, EN_CHANGE) and
-// reports Enter with NM_RETURN. Dialogs create it by the window class
-// "TimeCodeControl" and bind it with SubclassDlgItem.
+/// @file
+/// An editable, skinned SMPTE time code (hours:minutes:seconds:frames) with
+/// spin arrows, drop-frame counting at 29.97 and limits. Towards its parent it
+/// behaves like an edit control (EN_SETFOCUS, EN_KILLFOCUS, EN_CHANGE) and
+/// reports Enter with NM_RETURN. Dialogs create it by the window class
+/// "TimeCodeControl" and bind it with SubclassDlgItem.
 #pragma once
+
+/// @addtogroup controls
+/// @{
 #include "afxwin.h"
 #include "MelvoxExport.h"
 
@@ -11,7 +15,7 @@ class CTimeCodeDigits;
 
 #define TIMECODE_CLASS_NAME "TimeCodeControl"
 
-// Registers "TimeCodeControl" for every module of the process; once, at start-up.
+/// Registers "TimeCodeControl" for every module of the process; once, at start-up.
 MELVOX_API BOOL fnRegisterTimeCodeControl();
 
 class MELVOX_API CTimeCodeCtrl : public CWnd {
@@ -24,10 +28,10 @@ public:
     CTimeCodeCtrl();
     ~CTimeCodeCtrl() override;
 
-    // Loads the skin and sizes the window to it; 1 at once when done before.
+    /// Loads the skin and sizes the window to it; 1 at once when done before.
     BOOL fnInitialize(BOOL primaryBackground, BOOL editable, BOOL small);
-    // A rate of 0 or less keeps the current rate. Out-of-range values are
-    // clamped into 0 .. 99:59:59:last frame; the limits widen to include the value.
+    /// A rate of 0 or less keeps the current rate. Out-of-range values are
+    /// clamped into 0 .. 99:59:59:last frame; the limits widen to include the value.
     void fnSetTime(int value, double rate, BOOL redraw);
     int fnGetTime() const;
     void fnSetMinTime(int value);
@@ -39,22 +43,22 @@ public:
     int fnGetField(int field) const { return m_nFields[field]; }
     int fnGetCurrentField() const { return m_nCurrentField; }
     BOOL fnIsInitialized() const { return m_bInitialized; }
-    // The focus-time mouse hook of the calling thread, null while none of its
-    // controls has the focus.
+    /// The focus-time mouse hook of the calling thread, null while none of its
+    /// controls has the focus.
     static HHOOK fnGetMouseHook();
 
-    // Arithmetic at a rate: frames per second (the rate rounded up), whether
-    // it counts drop-frame, fields to frames and back.
+    /// Arithmetic at a rate: frames per second (the rate rounded up), whether
+    /// it counts drop-frame, fields to frames and back.
     static int fnFramesPerSecond(double rate);
     static BOOL fnIsDropFrame(double rate);
     static BOOL fnIsUsableRate(double rate);
     static int fnCompose(const int fields[kFieldCount], double rate);
     static void fnSplit(int value, double rate, int fields[kFieldCount]);
-    // A value's fields without drop-frame counting (the limits' parts).
+    /// A value's fields without drop-frame counting (the limits' parts).
     static void fnPart(int value, double rate, int fields[kFieldCount]);
     static int fnFieldUnit(int field, double rate);
     static int fnFieldMax(int field, double rate);
-    // The highest value the four fields can show: 99:59:59 and the last frame.
+    /// The highest value the four fields can show: 99:59:59 and the last frame.
     static int fnTopValue(double rate);
 
 protected:
@@ -99,7 +103,7 @@ private:
     int fnFieldAt(int x);
     int fnArrowAt(CPoint point);
     RECT fnCellOnScreen(int cell);
-    // FALSE when the frame image is missing and nothing was drawn.
+    /// FALSE when the frame image is missing and nothing was drawn.
     BOOL fnPaintInto(HDC dc);
     static LRESULT CALLBACK fnMouseHookProc(int code, WPARAM wParam, LPARAM lParam);
 
@@ -127,3 +131,5 @@ private:
     BOOL m_bArrowHot = FALSE;
     TRACKMOUSEEVENT m_trackRequest{};
 };
+
+/// @}

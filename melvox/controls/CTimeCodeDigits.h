@@ -1,18 +1,22 @@
-// The time-code control's drawing companion: owns the digit strip and the
-// frame image (background and spin-arrow glyphs), lends each out as a memory
-// DC while the control paints, and answers where every cell and glyph lies.
+/// @file
+/// The time-code control's drawing companion: owns the digit strip and the
+/// frame image (background and spin-arrow glyphs), lends each out as a memory
+/// DC while the control paints, and answers where every cell and glyph lies.
 #pragma once
+
+/// @addtogroup controls
+/// @{
 #include <windows.h>
 #include "MelvoxExport.h"
 #include "afxhandles.h"
 
-// A cell of the control (before the control's draw origin) or a glyph's
-// source position; width and height are the cell's size.
+/// A cell of the control (before the control's draw origin) or a glyph's
+/// source position; width and height are the cell's size.
 struct TimeCodeCell {
     int x, y, cx, cy;
 };
 
-// The twenty layout constants the cells, glyphs and backgrounds are made of.
+/// The twenty layout constants the cells, glyphs and backgrounds are made of.
 enum TimeCodeLayout {
     kTcDigitW,
     kTcDigitH,
@@ -40,7 +44,7 @@ MELVOX_API extern const int g_timeCodeLayout[kTcLayoutCount];
 
 class MELVOX_API CTimeCodeDigits {
 public:
-    // Cells: hours tens/units, minutes, seconds, frames, then the two arrows.
+    /// Cells: hours tens/units, minutes, seconds, frames, then the two arrows.
     enum {
         kCellHoursTens = 0,
         kCellFramesTens = 6,
@@ -49,7 +53,7 @@ public:
         kCellDown = 9,
         kCellCount = 10
     };
-    // Glyphs 0-9 are digits; the arrows come in four looks.
+    /// Glyphs 0-9 are digits; the arrows come in four looks.
     enum {
         kGlyphUp = 13,
         kGlyphDown = 14,
@@ -66,29 +70,29 @@ public:
     CTimeCodeDigits(const CTimeCodeDigits&) = delete;
     CTimeCodeDigits& operator=(const CTimeCodeDigits&) = delete;
 
-    // A memory DC compatible with hdc holding the digit strip. A second begin
-    // while one is open closes the open one and fails.
+    /// A memory DC compatible with hdc holding the digit strip. A second begin
+    /// while one is open closes the open one and fails.
     virtual BOOL fnBeginDigits(HDC hdc);
     virtual void fnEndDigits();
     virtual HDC fnGetDigitsDC();
-    // Cell of the control for the current variant; empty for an unknown cell.
+    /// Cell of the control for the current variant; empty for an unknown cell.
     virtual TimeCodeCell fnGetCellRect(int cell);
-    // Where a glyph lies in its image (the digit strip for digits, the frame
-    // image for arrows) when drawn into the given cell; only x and y matter.
+    /// Where a glyph lies in its image (the digit strip for digits, the frame
+    /// image for arrows) when drawn into the given cell; only x and y matter.
     virtual TimeCodeCell fnGetGlyphRect(int glyph, int cell);
-    // The same for the frame image, loaded for the current variant on the
-    // first begin and kept afterwards.
+    /// The same for the frame image, loaded for the current variant on the
+    /// first begin and kept afterwards.
     virtual BOOL fnBeginTag(HDC hdc);
     virtual void fnEndTag();
     virtual HDC fnGetTagDC();
-    // The current variant's background in the frame image and in the control.
+    /// The current variant's background in the frame image and in the control.
     virtual RECT fnGetBackgroundSrcRect();
     virtual RECT fnGetBackgroundRect();
 
     BOOL fnLoadDigits();
-    // The separator before the frames, which the background draws as a colon:
-    // its cell in the control (before the draw origin) for the current
-    // variant, and where the drop-frame separator lies in the digit strip.
+    /// The separator before the frames, which the background draws as a colon:
+    /// its cell in the control (before the draw origin) for the current
+    /// variant, and where the drop-frame separator lies in the digit strip.
     TimeCodeCell fnGetFramesSeparatorCell() const;
     static TimeCodeCell fnGetDropFrameGlyph();
 
@@ -107,3 +111,5 @@ private:
     HGDIOBJ m_tagDCOld = nullptr;
     afx::unique_hbitmap m_tag;
 };
+
+/// @}

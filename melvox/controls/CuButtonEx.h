@@ -1,9 +1,13 @@
-// The module's skinned push button. It takes over a button of a dialog
-// template and paints it from a PNG strip of four state cells stacked
-// vertically (normal, pressed or checked, disabled, hover), optionally over
-// a system button frame, with text in the shared font and a one-pixel
-// shadow. Text buttons without an image get the default skin in nine parts.
+/// @file
+/// The module's skinned push button. It takes over a button of a dialog
+/// template and paints it from a PNG strip of four state cells stacked
+/// vertically (normal, pressed or checked, disabled, hover), optionally over
+/// a system button frame, with text in the shared font and a one-pixel
+/// shadow. Text buttons without an image get the default skin in nine parts.
 #pragma once
+
+/// @addtogroup controls
+/// @{
 #include "CButton.h"
 #include "CuLiveObject.h"
 #include "MelvoxExport.h"
@@ -14,34 +18,34 @@ class MELVOX_API CuButtonEx : public CButton {
     DECLARE_DYNAMIC(CuButtonEx)
     DECLARE_MESSAGE_MAP()
 public:
-    // Cells of the state strip.
+    /// Cells of the state strip.
     enum { STATE_NORMAL = 0, STATE_PRESSED = 1, STATE_DISABLED = 2, STATE_HOVER = 3 };
 
     CuButtonEx();
-    // Destroys the window if it still exists, then the images.
+    /// Destroys the window if it still exists, then the images.
     ~CuButtonEx() override;
 
-    // Enter on a focused button with text clicks it.
+    /// Enter on a focused button with text clicks it.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // Once after the control is bound; a check box becomes an auto check box.
+    /// Once after the control is bound; a check box becomes an auto check box.
     virtual BOOL fnInitButton(BOOL bCheckBox);
     virtual BOOL fnDrawButton(HDC hDC);
 
-    // The strip: (x, y) of its first cell and one cell's size in the file;
-    // the path is relative to the module image folder unless absolute (a
-    // drive letter or \\). A null mask keeps the previous one.
+    /// The strip: (x, y) of its first cell and one cell's size in the file;
+    /// the path is relative to the module image folder unless absolute (a
+    /// drive letter or \\). A null mask keeps the previous one.
     BOOL fnSetImage(LPCSTR lpszImage, LPCSTR lpszMask, int x, int y, int cx, int cy, BOOL bFrame,
                     BOOL bStretch);
-    // The strip again at another x of the same file (below the module image folder).
+    /// The strip again at another x of the same file (below the module image folder).
     BOOL fnSetImageX(int x);
     BOOL fnLoadDefaultImage();
     BOOL fnReleaseButton();
     void fnRedraw();
 
-    // The cell the button shows now.
+    /// The cell the button shows now.
     int fnGetStateIndex() const;
-    // The id this object stands under in the control kit's registry.
+    /// The id this object stands under in the control kit's registry.
     cormedia::LiveId fnLiveId() const { return m_live.fnId(); }
 
 protected:
@@ -78,7 +82,9 @@ private:
     TRACKMOUSEEVENT m_track;
     int m_nHoverDx, m_nHoverDy;
     int m_nDisabledDx, m_nDisabledDy;
-    // The button's code stops after a call out (the button procedure's
-    // notifications, the parent's painting) when the parent destroyed it there.
+    /// The button's code stops after a call out (the button procedure's
+    /// notifications, the parent's painting) when the parent destroyed it there.
     CuLiveObject m_live{cormedia::kLiveButton};
 };
+
+/// @}

@@ -1,12 +1,16 @@
-// Every object of the control kit (slider, image object, button) stands in
-// a registry of its kind under an id with a generation, from construction to
-// destruction (cormedia::LiveRegistry; these registries are Melvox's own).
-// Code that calls out of an object, a notification to the parent or the
-// parent's painting under it, keeps the id in a CuLiveCheck and asks it
-// afterwards, without touching the object: a caller's code may have
-// destroyed the object meanwhile, or released it, in which case the
-// object's own code stops and the object goes once that code has returned.
+/// @file
+/// Every object of the control kit (slider, image object, button) stands in
+/// a registry of its kind under an id with a generation, from construction to
+/// destruction (cormedia::LiveRegistry; these registries are Melvox's own).
+/// Code that calls out of an object, a notification to the parent or the
+/// parent's painting under it, keeps the id in a CuLiveCheck and asks it
+/// afterwards, without touching the object: a caller's code may have
+/// destroyed the object meanwhile, or released it, in which case the
+/// object's own code stops and the object goes once that code has returned.
 #pragma once
+
+/// @addtogroup controls
+/// @{
 #include <windows.h>
 #include "LiveRegistry.h"
 #include "MelvoxExport.h"
@@ -20,12 +24,12 @@ public:
     CuLiveObject& operator=(const CuLiveObject&) = delete;
 
     cormedia::LiveId fnId() const { return m_id; }
-    // From now on the object counts as gone for its own code; it still
-    // exists until whoever was busy with it destroys it.
+    /// From now on the object counts as gone for its own code; it still
+    /// exists until whoever was busy with it destroys it.
     void fnMarkReleased();
     bool fnReleased() const;
 
-    // Objects of a kind that exist now, released ones included.
+    /// Objects of a kind that exist now, released ones included.
     static size_t fnCount(cormedia::LiveKind kind);
 
 private:
@@ -39,12 +43,14 @@ class MELVOX_API CuLiveCheck {
 public:
     explicit CuLiveCheck(const CuLiveObject& object) : m_kind(object.m_kind), m_id(object.fnId()) {}
     CuLiveCheck(cormedia::LiveKind kind, cormedia::LiveId id) : m_kind(kind), m_id(id) {}
-    // Not destroyed since the check was taken.
+    /// Not destroyed since the check was taken.
     bool fnExists() const;
-    // Exists and not released: its own code may go on.
+    /// Exists and not released: its own code may go on.
     bool fnWanted() const;
 
 private:
     cormedia::LiveKind m_kind;
     cormedia::LiveId m_id;
 };
+
+/// @}

@@ -1,8 +1,12 @@
-// The skinned horizontal slider: a thumb for the position, a marked selection
-// with two trim handles, multi-trim segments, a cursor mark and bookmarks,
-// drawn from PNG skins through one off-screen bitmap. Every user action goes
-// to the parent as one caller-chosen message (see IuvSlider.h).
+/// @file
+/// The skinned horizontal slider: a thumb for the position, a marked selection
+/// with two trim handles, multi-trim segments, a cursor mark and bookmarks,
+/// drawn from PNG skins through one off-screen bitmap. Every user action goes
+/// to the parent as one caller-chosen message (see IuvSlider.h).
 #pragma once
+
+/// @addtogroup controls
+/// @{
 #include <functional>
 #include "CuLiveObject.h"
 #include "IuvSlider.h"
@@ -17,7 +21,7 @@ public:
     CuvSlider();
     ~CuvSlider() override;
 
-    // IuvSlider
+    /// IuvSlider
     BOOL fnCreate(CWnd* pParent, UINT nID, const RECT& rect, UINT nNotifyMsg) override;
     void fnRelease() override;
     BOOL fnShow(BOOL bShow) override;
@@ -55,7 +59,7 @@ public:
     int fnGetCursorMark() override;
     void fnSetAutoDeselect(BOOL bAuto) override;
 
-    // Overridable steps, called through the virtual table from inherited code.
+    /// Overridable steps, called through the virtual table from inherited code.
     virtual BOOL fnLoadSkin();
     virtual BOOL fnUninit();
     virtual BOOL fnReleaseSkin();
@@ -72,7 +76,7 @@ public:
     virtual BOOL fnMoveMarks(UINT nIn, UINT nOut, BOOL bForce);
     virtual BOOL fnRefresh();
 
-    // Indices into m_size: the sizes recorded at load.
+    /// Indices into m_size: the sizes recorded at load.
     enum {
         kSizeRightCap,
         kSizeMiddle,
@@ -85,7 +89,7 @@ public:
         kSizeCursor,
         kSizeCount
     };
-    // Indices into m_image, in load order.
+    /// Indices into m_image, in load order.
     enum {
         kImgLeftCap,
         kImgMiddle,
@@ -102,18 +106,18 @@ public:
         kImgCount
     };
 
-    // Geometry, read by tests and by the gallery.
+    /// Geometry, read by tests and by the gallery.
     SIZE SkinSize(int slot) const { return m_size[slot]; }
     const RECT& ThumbRect() const { return m_rcThumb; }
     const RECT& InHandleRect() const { return m_rcIn; }
     const RECT& OutHandleRect() const { return m_rcOut; }
     double ThumbCentre() const { return m_dThumbCentre; }
-    // The id this object stands under in the control kit's registry.
+    /// The id this object stands under in the control kit's registry.
     cormedia::LiveId fnLiveId() const { return m_live.fnId(); }
 
 protected:
-    // Counts the slider's own handlers on the stack: a release from a
-    // caller's code they run takes effect when the outermost returns.
+    /// Counts the slider's own handlers on the stack: a release from a
+    /// caller's code they run takes effect when the outermost returns.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg void OnPaint();
@@ -125,34 +129,34 @@ protected:
     afx_msg void OnWindowPosChanging(WINDOWPOS* pPos);
     afx_msg void OnSize(UINT nType, int cx, int cy);
 
-    // Client width (the client rectangle starts at 0, 0).
+    /// Client width (the client rectangle starts at 0, 0).
     int ClientWidth() const;
-    // The pixel of value v for marks, segments, cursor mark and bookmarks.
+    /// The pixel of value v for marks, segments, cursor mark and bookmarks.
     int ValueX(UINT v) const;
-    // False when the parent released or destroyed the slider meanwhile: the
-    // caller then stops without touching it.
+    /// False when the parent released or destroyed the slider meanwhile: the
+    /// caller then stops without touching it.
     bool Notify(WORD part, WORD event, LPARAM value);
-    // The release of a drag, from WM_LBUTTONUP, WM_CANCELMODE or a queued release.
+    /// The release of a drag, from WM_LBUTTONUP, WM_CANCELMODE or a queued release.
     void EndDrag();
     TRIM_SEGMENT* Segment(int i) const { return static_cast<TRIM_SEGMENT*>(m_segments[i]); }
     void FreeSegments();
     bool InSegmentEditing() const { return m_bMultiTrim && m_bSegmentEditing; }
-    // The span between the handles, full client height: what a mark move repaints.
+    /// The span between the handles, full client height: what a mark move repaints.
     RECT MarkSpan() const;
-    // The nine sizes of the loaded images, into m_size.
+    /// The nine sizes of the loaded images, into m_size.
     void RecordSkinSizes();
 
-    // The segment steps over a band starting at `top`, with px the pixel of a value:
-    // all the two sliders' versions differ in.
+    /// The segment steps over a band starting at `top`, with px the pixel of a value:
+    /// all the two sliders' versions differ in.
     using ValueToPixel = std::function<int(UINT)>;
     BOOL HoverSegmentsAt(int x, int y, int top, const ValueToPixel& px);
     BOOL ClickSegmentsAt(int x, int y, int top, const ValueToPixel& px);
     BOOL PaintSegmentsAt(HDC hdc, int top, const ValueToPixel& px);
 
-    // A press on the thumb or on an enabled handle starts its drag; false elsewhere.
-    // outGrab is the out-handle's grab offset, whose sense each slider chooses.
+    /// A press on the thumb or on an enabled handle starts its drag; false elsewhere.
+    /// outGrab is the out-handle's grab offset, whose sense each slider chooses.
     bool PressPart(POINT pt, int outGrab);
-    // A press on the track: the thumb jumps there and is dragged from its centre.
+    /// A press on the track: the thumb jumps there and is dragged from its centre.
     void JumpThumb(POINT pt);
 
     BOOL m_bSkinLoaded;
@@ -189,3 +193,5 @@ protected:
     CuLiveObject m_live{cormedia::kLiveSlider};
     int m_nBusy = 0;
 };
+
+/// @}
