@@ -13,7 +13,10 @@
 /// A cell of the control (before the control's draw origin) or a glyph's
 /// source position; width and height are the cell's size.
 struct TimeCodeCell {
-    int x, y, cx, cy;
+    int x,  ///< left edge, in pixels
+        y,  ///< top edge
+        cx, ///< width
+        cy; ///< height
 };
 
 /// The twenty layout constants the cells, glyphs and backgrounds are made of.
@@ -40,8 +43,11 @@ enum TimeCodeLayout {
     kTcSmallArrowH,
     kTcLayoutCount
 };
+/// The layout constants' values in pixels, indexed by TimeCodeLayout.
 MELVOX_API extern const int g_timeCodeLayout[kTcLayoutCount];
 
+/// The time-code control's drawing companion; see the file's description.
+/// Owned by its control; user-interface thread only.
 class MELVOX_API CTimeCodeDigits {
 public:
     /// Cells: hours tens/units, minutes, seconds, frames, then the two arrows.
@@ -73,7 +79,9 @@ public:
     /// A memory DC compatible with hdc holding the digit strip. A second begin
     /// while one is open closes the open one and fails.
     virtual BOOL fnBeginDigits(HDC hdc);
+    /// Closes the digit strip's DC; harmless when none is open.
     virtual void fnEndDigits();
+    /// @return the open digit strip's DC, the object's; null when none is open
     virtual HDC fnGetDigitsDC();
     /// Cell of the control for the current variant; empty for an unknown cell.
     virtual TimeCodeCell fnGetCellRect(int cell);
@@ -83,23 +91,29 @@ public:
     /// The same for the frame image, loaded for the current variant on the
     /// first begin and kept afterwards.
     virtual BOOL fnBeginTag(HDC hdc);
+    /// Closes the frame image's DC; harmless when none is open.
     virtual void fnEndTag();
+    /// @return the open frame image's DC, the object's; null when none is open
     virtual HDC fnGetTagDC();
     /// The current variant's background in the frame image and in the control.
     virtual RECT fnGetBackgroundSrcRect();
+    /// The current variant's background in the control (before the draw origin).
     virtual RECT fnGetBackgroundRect();
 
+    /// Loads the digit strip from the skin.
+    /// @return TRUE when loaded (at once when done before)
     BOOL fnLoadDigits();
     /// The separator before the frames, which the background draws as a colon:
     /// its cell in the control (before the draw origin) for the current
     /// variant, and where the drop-frame separator lies in the digit strip.
     TimeCodeCell fnGetFramesSeparatorCell() const;
+    /// Where the drop-frame separator lies in the digit strip.
     static TimeCodeCell fnGetDropFrameGlyph();
 
-    BOOL m_bLoaded = FALSE;
-    BOOL m_bEditable = FALSE;
-    BOOL m_bSmall = FALSE;
-    BOOL m_bPrimaryBackground = TRUE;
+    BOOL m_bLoaded = FALSE;           ///< the digit strip is loaded
+    BOOL m_bEditable = FALSE;         ///< the variant: editable (with spin arrows)
+    BOOL m_bSmall = FALSE;            ///< the variant: small
+    BOOL m_bPrimaryBackground = TRUE; ///< the variant: the first background
 
 private:
     SIZE fnBackgroundSize() const;

@@ -13,8 +13,12 @@
 /// Paths of image files and of the caches live in buffers of this size.
 constexpr int MVX_IMAGE_PATH_SIZE = 260;
 
+/// The one implementation of IuImage, inside Melvox.dll. Hosts reach it
+/// through ufnCreateImage(); it is not exported by name. Each object stands in
+/// the control kit's registry of images from construction to destruction.
 class CuImage final : public IuImage {
 public:
+    /// An empty object; ufnCreateImage() makes them.
     CuImage();
 
     void fnFree() override;

@@ -28,6 +28,8 @@ public:
     ~CuSharedFont();
     CuSharedFont(const CuSharedFont&) = delete;
     CuSharedFont& operator=(const CuSharedFont&) = delete;
+    /// @return the shared font, the module's (never delete it); valid while
+    ///         this object lives
     HFONT GetFont() const;
 };
 
@@ -49,21 +51,26 @@ MELVOX_API BOOL ufnEraseWindowToBitmap(HBITMAP bmp, HWND wnd, const RECT* rc);
 /// New bitmaps holding a background; the caller deletes them. They take no
 /// GDI+ reference of their own: call them while an image object lives.
 MELVOX_API HBITMAP ufnCaptureWindowBackground(HWND wnd, const RECT* rc);
+/// The parent's background under the child, as ufnPaintParentBackground()
+/// paints it; see ufnCaptureWindowBackground().
 MELVOX_API HBITMAP ufnCaptureParentBackground(HWND parent, HWND child);
 
 /// The shared paint buffer: one off-screen bitmap reused by every control.
 /// Made at module start-up (at least 800 x 600), freed at shut-down.
 MELVOX_API BOOL ufnInitPaintBuffer();
+/// Frees the shared paint buffer (module shut-down).
 MELVOX_API void ufnFreePaintBuffer();
 /// Makes the bitmap at least cx x cy (a new one is exactly cx x cy).
 MELVOX_API BOOL ufnPreparePaintBuffer(HDC compatibleWith, int cx, int cy);
 /// A memory DC holding the buffer, valid until ufnEndPaintBuffer.
 MELVOX_API HDC ufnBeginPaintBuffer();
+/// Gives back the DC of ufnBeginPaintBuffer().
 MELVOX_API void ufnEndPaintBuffer();
 /// Copies (0, 0, cx, cy) of the buffer to (x, y) of target; nothing outside
 /// Begin/End.
 MELVOX_API void ufnBlitPaintBuffer(HDC target, int x, int y, int cx, int cy);
 
+/// The size of a GDI bitmap in pixels; FALSE for null or a handle that is no bitmap.
 MELVOX_API BOOL ufnGetBitmapSize(HBITMAP bmp, SIZE* out);
 /// The module image folder, ending in a backslash; every skin path is below it.
 MELVOX_API const char* ufnGetImageFolder();
