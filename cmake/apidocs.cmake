@@ -25,6 +25,8 @@ set(MELVOX_API_HEADERS
     melvox/controls/CTimeCodeDigits.h
     melvox/controls/DrawHelpers.h
     melvox/controls/CuLiveObject.h
+    classlib/include/CString.h
+    classlib/include/CArray.h
     suite/corcomm/include/corcomm.h
     suite/cormedia/include/cormedia.h
     suite/cormedia/include/LiveRegistry.h

@@ -18,7 +18,8 @@ def main():
     warnings = []
     if os.path.exists(log):
         with open(log, encoding="utf-8", errors="replace") as f:
-            warnings = [line.rstrip() for line in f if line.strip()]
+            # Doxygen names a grouped member twice (its group, its file).
+            warnings = list(dict.fromkeys(line.rstrip() for line in f if line.strip()))
     for w in warnings:
         print("api_docs: " + w)
     index = os.path.join(docs_dir, "html", "index.html")
