@@ -44,6 +44,19 @@ set(MELVOX_API_HEADERS_PENDING
     melvox/controls/CuvPreviewSlider.h
     melvox/controls/IuvSlider.h)
 # list(APPEND MELVOX_API_HEADERS ${MELVOX_API_HEADERS_PENDING})
+# The class library's window, dialog and thread bases the exported classes
+# derive from; their comments are not complete yet.
+set(MELVOX_API_HEADERS_CLASSLIB_PENDING
+    classlib/include/CObject.h
+    classlib/include/CWnd.h
+    classlib/include/CDialog.h
+    classlib/include/CWinThread.h
+    classlib/include/CButton.h
+    classlib/include/CStatic.h
+    classlib/include/CDC.h
+    classlib/include/CDataExchange.h
+    classlib/include/afxtypes.h)
+# list(APPEND MELVOX_API_HEADERS ${MELVOX_API_HEADERS_CLASSLIB_PENDING})
 # -----------------------------------------------------------------------------
 
 find_program(DOXYGEN_EXECUTABLE doxygen)
