@@ -25,8 +25,18 @@ set(MELVOX_API_HEADERS
     melvox/controls/CTimeCodeDigits.h
     melvox/controls/DrawHelpers.h
     melvox/controls/CuLiveObject.h
+    classlib/include/CObject.h
+    classlib/include/CException.h
     classlib/include/CString.h
     classlib/include/CArray.h
+    classlib/include/afxtypes.h
+    classlib/include/CWnd.h
+    classlib/include/CDC.h
+    classlib/include/CDialog.h
+    classlib/include/CDataExchange.h
+    classlib/include/CWinThread.h
+    classlib/include/CButton.h
+    classlib/include/CStatic.h
     suite/corcomm/include/corcomm.h
     suite/cormedia/include/cormedia.h
     suite/cormedia/include/LiveRegistry.h
@@ -44,18 +54,11 @@ set(MELVOX_API_HEADERS_PENDING
     melvox/controls/CuvPreviewSlider.h
     melvox/controls/IuvSlider.h)
 # list(APPEND MELVOX_API_HEADERS ${MELVOX_API_HEADERS_PENDING})
-# The class library's window, dialog and thread bases the exported classes
-# derive from; their comments are not complete yet.
+# The class library's message-map machinery and module state, below the
+# window and thread classes; their comments are not complete yet.
 set(MELVOX_API_HEADERS_CLASSLIB_PENDING
-    classlib/include/CObject.h
-    classlib/include/CWnd.h
-    classlib/include/CDialog.h
-    classlib/include/CWinThread.h
-    classlib/include/CButton.h
-    classlib/include/CStatic.h
-    classlib/include/CDC.h
-    classlib/include/CDataExchange.h
-    classlib/include/afxtypes.h)
+    classlib/include/CCmdTarget.h
+    classlib/include/AfxModule.h)
 # list(APPEND MELVOX_API_HEADERS ${MELVOX_API_HEADERS_CLASSLIB_PENDING})
 # -----------------------------------------------------------------------------
 
