@@ -19,6 +19,9 @@
 /// recorder's own thread for the stop hand-shake. The owner receives it on
 /// its own thread, through its message loop; recording goes on unless the
 /// reason says otherwise, and the host decides whether to stop.
+/// @note A data-lost notice that fnGetPosition() finds (on the caller's
+///       thread, every position tick) is sent rather than posted: the owner's
+///       handler runs inside that call, before the position callback.
 #define MVX_WM_RECORDER (WM_USER + 200)
 /// @name Reasons of MVX_WM_RECORDER
 /// @{
