@@ -45,7 +45,7 @@ public:
 
     /// The strip: (x, y) of its first cell and one cell's size in the file;
     /// the path is relative to the module image folder unless absolute (a
-    /// drive letter or \\). A null mask keeps the previous one.
+    /// drive letter or `\\`). A null mask keeps the previous one.
     /// @param lpszImage the strip's file (260 characters at most)
     /// @param lpszMask  its mask file; null keeps the previous one
     /// @param x         the first cell's left edge in the file

@@ -35,7 +35,7 @@ public:
     /// before DoModal().
     /// @param wfx              the recording's format (PCM, 8 or 16 bits)
     /// @param bImagesFromFiles non-zero: "one_channel.png"/"two_channel.png"
-    ///                         in "Bitmap\\DAZ\\" beside the host's executable
+    ///                         in "Bitmap\DAZ\" beside the host's executable
     ///                         (read as Windows bitmaps despite their names);
     ///                         0: the resource module's bitmaps
     void fnInit(tWAVEFORMATEX wfx, int bImagesFromFiles);
@@ -97,7 +97,7 @@ protected:
     BOOL DoPaint(CDC* pDC);
     /// The meter's lit cells for the current levels.
     void DoPaintSpectrum(CDC* pDC);
-    /// Loads two bitmap files from "Bitmap\\DAZ\\" beside the host's executable
+    /// Loads two bitmap files from "Bitmap\DAZ\" beside the host's executable
     /// through LoadImage: their content must be a Windows bitmap, whatever
     /// the extension of their names.
     /// @param phBitmap1 receives the first bitmap, the caller's to delete
