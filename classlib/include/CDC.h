@@ -1,5 +1,5 @@
-// Device-context wrappers. A CDC either borrows a DC (Attach/Detach, the
-// temporary ones handed to message handlers) or owns one it created.
+/// @file
+/// Device-context wrappers.
 #pragma once
 #include "CObject.h"
 #include "CString.h"
@@ -7,22 +7,40 @@
 
 class CWnd;
 
+/// @addtogroup classlib
+/// @{
+
+/// A device context: either borrowed (Attach/Detach, the temporary ones
+/// handed to message handlers, which stay the caller's) or owned, one it
+/// created. Used on one thread.
 class CLASSLIB_API CDC : public CObject {
     DECLARE_DYNCREATE(CDC)
 public:
+    /// No DC yet.
     CDC();
-    // Deletes a DC this object created with CreateCompatibleDC; an attached one is left alone.
+    /// Deletes a DC this object created with CreateCompatibleDC; an attached one is left alone.
     ~CDC() override;
 
-    HDC m_hDC;
+    HDC m_hDC; ///< the DC, or null
+    /// @return the DC, or null
     operator HDC() const { return m_hDC; }
+    /// @return the DC, or null (also through a null pointer)
     HDC GetSafeHdc() const;
 
+    /// Borrows a DC. @return FALSE for null or when one is held
     BOOL Attach(HDC hDC);
+    /// Gives a borrowed DC back. @return it
     HDC Detach();
+    /// Creates a memory DC compatible with another (null: the screen), owned by this object.
+    /// @return FALSE when one is held or the system refuses
     BOOL CreateCompatibleDC(CDC* pDC);
+    /// Deletes an owned DC. @return FALSE when none is held or it is borrowed
     BOOL DeleteDC();
 
+    /// @name Drawing
+    /// @{
+
+    /// The GDI call of the same name on m_hDC, with its result.
     HGDIOBJ SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
     COLORREF SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
     COLORREF SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor); }
@@ -58,41 +76,50 @@ public:
         return ::IntersectClipRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
     }
     int SelectClipRgn(HRGN hRgn) { return ::SelectClipRgn(m_hDC, hRgn); }
+    /// @}
 
 protected:
-    BOOL m_bOwned;
+    BOOL m_bOwned; ///< the DC was created by this object
 };
 
-// The DC of one WM_PAINT, between BeginPaint and EndPaint.
+/// The DC of one WM_PAINT, between BeginPaint (construction) and EndPaint (destruction).
 class CLASSLIB_API CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
 public:
+    /// Begins painting the window.
     explicit CPaintDC(CWnd* pWnd);
+    /// Ends painting.
     ~CPaintDC() override;
-    PAINTSTRUCT m_ps;
+    PAINTSTRUCT m_ps; ///< BeginPaint's record
 
 protected:
-    HWND m_hWnd;
+    HWND m_hWnd; ///< the window painted
 };
 
-// GetDC/ReleaseDC of a window's client area.
+/// GetDC (construction) and ReleaseDC (destruction) of a window's client area.
 class CLASSLIB_API CClientDC : public CDC {
     DECLARE_DYNAMIC(CClientDC)
 public:
+    /// Gets the window's client DC.
     explicit CClientDC(CWnd* pWnd);
+    /// Releases it.
     ~CClientDC() override;
 
 protected:
-    HWND m_hWnd;
+    HWND m_hWnd; ///< the window
 };
 
-// GetWindowDC/ReleaseDC of a whole window.
+/// GetWindowDC (construction) and ReleaseDC (destruction) of a whole window.
 class CLASSLIB_API CWindowDC : public CDC {
     DECLARE_DYNAMIC(CWindowDC)
 public:
+    /// Gets the window's DC.
     explicit CWindowDC(CWnd* pWnd);
+    /// Releases it.
     ~CWindowDC() override;
 
 protected:
-    HWND m_hWnd;
+    HWND m_hWnd; ///< the window
 };
+
+/// @}

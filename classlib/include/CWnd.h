@@ -1,87 +1,127 @@
-// Window objects. A CWnd owns the association with one HWND; messages reach
-// its message map through the library's single window procedure.
+/// @file
+/// Window objects.
 #pragma once
 #include "CCmdTarget.h"
 #include "CString.h"
 #include "afxtypes.h"
 
-// The framework's help hit test (a private message, answered by controls).
+/// @addtogroup classlib
+/// @{
+
+/// The framework's help hit test (a private message, answered by controls).
 #define WM_HELPHITTEST 0x0366
 
 class CDC;
 class CWnd;
 
-// The one window procedure of the library: routes every message of a bound
-// window into its message map. No exception leaves it.
+/// The one window procedure of the library: routes every message of a bound
+/// window into its message map. No exception leaves it.
 CLASSLIB_API LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+/// Routes one message into a window object's map, as AfxWndProc() does.
 CLASSLIB_API LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-// Windows created by this thread until the unhook are bound to pWnd as they are created.
+/// Windows created by this thread until the unhook are bound to pWnd as they are created.
 CLASSLIB_API void AfxHookWindowCreate(CWnd* pWnd);
+/// Ends AfxHookWindowCreate(). @return TRUE when a window was bound meanwhile
 CLASSLIB_API BOOL AfxUnhookWindowCreate();
 
-// The main window of this thread (its CWinThread's), else null.
+/// The main window of this thread (its CWinThread's), else null.
 CLASSLIB_API CWnd* AfxGetMainWnd();
-// A message box owned by the active top-level window, captioned with the application name.
+/// A message box owned by the active top-level window, captioned with the application name.
+/// @return the button pressed
 CLASSLIB_API int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// The same with a string from the resource chain; an empty text when the string is missing.
+/// The same with a string from the resource chain; an empty text when the string is missing.
 CLASSLIB_API int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
+/// A window object.
+///
+/// A CWnd owns the association with one HWND; messages reach its message map
+/// through the library's single window procedure. A window and its object
+/// belong to the thread that created the window. The object is its owner's
+/// (a member, on the stack or on the heap); the library deletes only the
+/// temporary objects FromHandle() makes.
 class CLASSLIB_API CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
     DECLARE_MESSAGE_MAP()
 public:
+    /// No window yet.
     CWnd();
-    // Destroys the window if this object still owns one.
+    /// Destroys the window if this object still owns one.
     ~CWnd() override;
 
-    HWND m_hWnd;
-    // Both also answer null when called through a null pointer, as callers of the class library expect.
+    HWND m_hWnd; ///< the window; null while none is bound
+    /// @name The window
+    /// @{
+
+    /// The window, or null; both also answer null when called through a null
+    /// pointer, as callers of the class library expect.
     operator HWND() const;
     HWND GetSafeHwnd() const;
+    /// @}
 
-    // The object bound to the window, else a temporary one of this thread
-    // that lives until the thread's message loop next goes idle. Null for null.
+    /// The object bound to the window, else a temporary one of this thread
+    /// that lives until the thread's message loop next goes idle. Null for null.
     static CWnd* PASCAL FromHandle(HWND hWnd);
-    // Only objects bound with Attach, SubclassWindow or creation.
+    /// Only objects bound with Attach, SubclassWindow or creation.
     static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
+    /// Deletes this thread's temporary objects (the message loop does it when idle).
     static void PASCAL DeleteTempMap();
-    // Offers the message to PreTranslateMessage of the window and its parents up to hWndStop.
+    /// Offers the message to PreTranslateMessage of the window and its parents up to hWndStop.
     static BOOL PASCAL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
-    // Binds without routing messages; FALSE for null or an already bound window.
+    /// Binds without routing messages; FALSE for null or an already bound window.
     BOOL Attach(HWND hWndNew);
+    /// Unbinds the window, which lives on. @return it
     HWND Detach();
-    // Binds and routes the window's messages through this object's map.
+    /// Binds and routes the window's messages through this object's map.
+    /// @return FALSE for null or an already bound window
     BOOL SubclassWindow(HWND hWnd);
+    /// SubclassWindow() on a dialog's control. @return FALSE when the parent has no such control
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    /// Gives the window its own procedure back and unbinds it. @return it
     HWND UnsubclassWindow();
 
+    /// Creates a child window of a registered class (null: the library's own). @return TRUE when created
     virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+    /// Creates a window with extended styles, bound to this object. @return TRUE when created
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                   int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    /// The same with a rectangle and a parent object.
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                   const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    /// Destroys the window. @return FALSE when there is none or the system refuses
     virtual BOOL DestroyWindow();
 
-    // Routing, overridable at every step.
+    /// @name Routing
+    /// @{
+
+    /// A step of the message routing, overridable at every step: the window
+    /// procedure, the map's handlers, commands, notifications, a message its
+    /// parent reflected back to this control (TRUE when handled here), the
+    /// window's own procedure, pre-translation in the message loop (TRUE when
+    /// consumed), creation and binding.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-    // A message its parent reflected back to this control; TRUE when handled here.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual void PreSubclassWindow();
-    // After the last message (WM_NCDESTROY), once the object is unbound. Objects on the heap may delete
-    // themselves here.
+    /// @}
+
+    /// After the last message (WM_NCDESTROY), once the object is unbound. Objects on the heap may delete
+    /// themselves here.
     virtual void PostNcDestroy();
-    // Default processing of the message being handled.
+    /// Default processing of the message being handled.
     LRESULT Default();
 
-    // Thin wrappers.
+    /// @name Thin wrappers
+    /// @{
+
+    /// The Win32 call of the same name on m_hWnd, with its result; windows
+    /// come back as FromHandle() objects.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     }
@@ -170,8 +210,8 @@ public:
     CWnd* GetTopLevelParent() const;
     CWnd* GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
     BOOL IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, pWnd ? pWnd->m_hWnd : nullptr); }
-    // The window a modal window should be owned by: the top-level window of
-    // pParent, else the active window of this thread.
+    /// The window a modal window should be owned by: the top-level window of
+    /// pParent, else the active window of this thread.
     static CWnd* PASCAL GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
 
     HDC GetDC() { return ::GetDC(m_hWnd); }
@@ -184,19 +224,28 @@ public:
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK) {
         return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
     }
+    /// @}
 
-    // Z-order places for SetWindowPos.
+    /// @name Z-order places for SetWindowPos
+    /// @{
+
+    /// HWND_TOP, HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST as objects.
     static const CWnd wndTop;
     static const CWnd wndBottom;
     static const CWnd wndTopMost;
     static const CWnd wndNoTopMost;
+    /// @}
 
-    // Flags of m_nFlags.
+    /// Flags of m_nFlags.
     enum { WF_CONTINUEMODAL = 0x0001, WF_MODALLOOP = 0x0002, WF_TEMPORARY = 0x0004 };
-    UINT m_nFlags;
-    int m_nModalResult;
+    UINT m_nFlags;       ///< WF_* flags
+    int m_nModalResult;  ///< the result a modal loop ends with
 
-    // Default handlers that derived classes chain to.
+    /// @name Default handlers
+    /// @{
+
+    /// A default handler that derived classes chain to: the message's default
+    /// processing (Default()).
     afx_msg void OnPaint() { Default(); }
     afx_msg BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
     afx_msg void OnTimer(UINT_PTR) { Default(); }
@@ -230,12 +279,15 @@ public:
     afx_msg UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
     afx_msg void OnShowWindow(BOOL, UINT) { Default(); }
     afx_msg void OnCaptureChanged(CWnd*) { Default(); }
+    /// @}
 
 protected:
-    WNDPROC m_pfnSuper; // the procedure the window had before it was bound
+    WNDPROC m_pfnSuper; ///< the procedure the window had before it was bound
 
 private:
     explicit CWnd(HWND hWndPlace); // the z-order places only; never bound
 
     friend void AfxHookedCreate(CWnd*, HWND);
 };
+
+/// @}

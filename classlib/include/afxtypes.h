@@ -1,11 +1,19 @@
-// Point, size and rectangle values of the class library, layout-compatible
-// with the platform's POINT, SIZE and RECT.
+/// @file
+/// Point, size and rectangle values of the class library.
 #pragma once
 #include "afxapi.h"
 #include <utility>
 
+/// @addtogroup classlib
+/// @{
+
+/// A size in pixels, layout-compatible with the platform's SIZE.
 class CSize : public tagSIZE {
 public:
+    /// @name Members
+    /// @{
+
+    /// Construction (0 x 0, from values or a SIZE), comparison and sums of sizes.
     CSize() noexcept { cx = cy = 0; }
     CSize(int initCX, int initCY) noexcept { cx = initCX, cy = initCY; }
     CSize(SIZE initSize) noexcept { cx = initSize.cx, cy = initSize.cy; }
@@ -13,10 +21,18 @@ public:
     bool operator!=(SIZE s) const noexcept { return !(*this == s); }
     CSize operator+(SIZE s) const noexcept { return CSize(cx + s.cx, cy + s.cy); }
     CSize operator-(SIZE s) const noexcept { return CSize(cx - s.cx, cy - s.cy); }
+    /// @}
 };
 
+/// A point, layout-compatible with the platform's POINT.
 class CPoint : public tagPOINT {
 public:
+    /// @name Members
+    /// @{
+
+    /// Construction (0, 0, from values, a POINT, or a message's lParam with
+    /// signed 16-bit coordinates), moving, comparison, and sums with sizes
+    /// (a difference of points is a size).
     CPoint() noexcept { x = y = 0; }
     CPoint(int initX, int initY) noexcept { x = initX, y = initY; }
     CPoint(POINT initPt) noexcept { x = initPt.x, y = initPt.y; }
@@ -31,10 +47,18 @@ public:
     CPoint operator+(SIZE s) const noexcept { return CPoint(x + s.cx, y + s.cy); }
     CPoint operator-(SIZE s) const noexcept { return CPoint(x - s.cx, y - s.cy); }
     CSize operator-(POINT p) const noexcept { return CSize(x - p.x, y - p.y); }
+    /// @}
 };
 
+/// A rectangle, layout-compatible with the platform's RECT (right and bottom exclusive).
 class CRect : public tagRECT {
 public:
+    /// @name Members
+    /// @{
+
+    /// Construction (empty, from edges, a RECT, or a corner and a size), its
+    /// measures and corners, and the platform's rectangle calls on itself
+    /// (IsRectEmpty, PtInRect, IntersectRect, UnionRect, EqualRect ...).
     CRect() noexcept { left = top = right = bottom = 0; }
     CRect(int l, int t, int r, int b) noexcept { left = l, top = t, right = r, bottom = b; }
     CRect(const RECT& rc) noexcept { left = rc.left, top = rc.top, right = rc.right, bottom = rc.bottom; }
@@ -71,4 +95,7 @@ public:
     BOOL UnionRect(LPCRECT a, LPCRECT b) noexcept { return ::UnionRect(this, a, b); }
     bool operator==(const RECT& rc) const noexcept { return ::EqualRect(this, &rc) != 0; }
     bool operator!=(const RECT& rc) const noexcept { return !(*this == rc); }
+    /// @}
 };
+
+/// @}

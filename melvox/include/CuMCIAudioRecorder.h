@@ -1,8 +1,5 @@
-// The capture thread: records the sound card's input into a PCM WAV file.
-// Its own thread runs the class library's message loop and receives the
-// wave-input device's full buffers; the caller's thread prepares, starts,
-// polls and stops it. Trouble during capture reaches the owner window as
-// message MVX_WM_RECORDER (1224) with a reason in wParam.
+/// @file
+/// The capture thread: records the sound card's input into a PCM WAV file.
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>
@@ -14,86 +11,135 @@
 #include <memory>
 #include <mutex>
 
-// Posted to the owner window (wParam: MVX_RECORDER_*) and, wParam 1, to the
-// recorder's own thread for the stop hand-shake.
+/// @addtogroup melvox
+/// @{
+
+/// Message 1224: posted by the capture thread to the owner window with a
+/// reason (MVX_RECORDER_*) in wParam and 0 in lParam, and, wParam 1, to the
+/// recorder's own thread for the stop hand-shake. The owner receives it on
+/// its own thread, through its message loop; recording goes on unless the
+/// reason says otherwise, and the host decides whether to stop.
+/// @note A data-lost notice that fnGetPosition() finds (on the caller's
+///       thread, every position tick) is sent rather than posted: the owner's
+///       handler runs inside that call, before the position callback.
 #define MVX_WM_RECORDER (WM_USER + 200)
-#define MVX_RECORDER_WRITE_FAILED 0 // a buffer could not be written or handed back
-#define MVX_RECORDER_DATA_LOST 2    // all four buffers were full at once
-#define MVX_RECORDER_DISK_FULL 4    // no room for the buffer (disk, or the 2 GB of a WAV file), or a
-                                    // write fell short: dropped, and every later buffer with it
-#define MVX_RECORDER_DEVICE_STALLED 8 // the device has delivered nothing for several buffer periods
-                                      // (a sound server that died): sent once per recording
+/// @name Reasons of MVX_WM_RECORDER
+/// @{
+#define MVX_RECORDER_WRITE_FAILED 0 ///< a buffer could not be written or handed back
+#define MVX_RECORDER_DATA_LOST 2    ///< all four buffers were full at once
+#define MVX_RECORDER_DISK_FULL 4    ///< no room for the buffer (disk, or the 2 GB of a WAV file), or a
+                                    ///< write fell short: dropped, and every later buffer with it
+#define MVX_RECORDER_DEVICE_STALLED 8 ///< the device has delivered nothing for several buffer periods
+                                      ///< (a sound server that died): sent once per recording
+/// @}
 
-#define MVX_CAPTURE_BUFFERS 4
-#define MVX_CAPTURE_BUFFER_BYTES 64000
+#define MVX_CAPTURE_BUFFERS 4          ///< capture buffers queued on the device
+#define MVX_CAPTURE_BUFFER_BYTES 64000 ///< bytes of each
 
-// The start record of fnInitialResource.
+/// The start record of CuMCIAudioRecorder::fnInitialResource(); the caller's.
 struct DS_ULAUDIORECORDER_PARAM {
-    HWND hNotifyWnd;
-    tWAVEFORMATEX* pWaveFormat; // its 18 bytes are copied
-    const char* pszFileName;
-    DWORD dwReserved; // kept, never used
+    HWND hNotifyWnd;            ///< receives #MVX_WM_RECORDER; may be null
+    tWAVEFORMATEX* pWaveFormat; ///< the capture format; its 18 bytes are copied
+    const char* pszFileName;    ///< the WAV file to create; copied
+    DWORD dwReserved; ///< kept, never used
 };
 static_assert(sizeof(DS_ULAUDIORECORDER_PARAM) == 16, "four 32-bit fields");
 
 class CuRecorderRegistry;
 
+/// The capture thread: records the sound card's input into a PCM WAV file.
+///
+/// Its own thread runs the class library's message loop and receives the
+/// wave-input device's full buffers, checks free space, appends them to the
+/// file and queues them again. The caller's thread (the one that made it)
+/// prepares, starts, polls and stops it; the object is made by
+/// ufnCreateMCIAudioRecorder() and freed by ufnDestroyMCIAudioRecorder(), and
+/// results are 1 for success and 0 for failure with a pending error. Trouble
+/// during capture reaches the owner window as #MVX_WM_RECORDER.
 class MELVOX_API CuMCIAudioRecorder : public CWinThread {
     DECLARE_DYNCREATE(CuMCIAudioRecorder)
     DECLARE_MESSAGE_MAP()
     friend class CuRecorderRegistry;
 
 protected:
-    // Made only from the run-time class (AfxBeginThread); deleted by
-    // ufnDestroyMCIAudioRecorder once its thread has ended, never by the
-    // thread itself.
+    /// Made only from the run-time class (AfxBeginThread); deleted by
+    /// ufnDestroyMCIAudioRecorder once its thread has ended, never by the
+    /// thread itself.
     CuMCIAudioRecorder();
+    /// Releases what is still held (fnReleaseResource()).
     ~CuMCIAudioRecorder() override;
 
 public:
-    // Event, four buffers, the device (aimed at this thread) and the WAV
-    // file; 1 when all are ready. A failure records a pending error and
-    // releases everything.
+    /// Prepares a recording: the event, four buffers, the device (aimed at
+    /// this thread) and the WAV file.
+    /// @param pParam the owner window, format and path; copied, stays the caller's
+    /// @return 1 when all are ready; 0 when the format cannot be captured as
+    ///         it is, the device refuses it or the file cannot be created: a
+    ///         pending error says why and everything is released
     int fnInitialResource(DS_ULAUDIORECORDER_PARAM* pParam);
+    /// Starts capturing once fnInitialResource() succeeded.
+    /// @return 1 capturing; 0 when not prepared, or when the device would not
+    ///         start (pending error #IDS_MVX_START_RECORDING)
     int fnStartCaputre();
-    // Stops, writes what the device still held, closes the file and
-    // releases. 0 when the device would not stop (the file is closed all the
-    // same) or would not hand its buffers back (they are kept, not freed).
+    /// Stops, writes what the device still held, closes the file and
+    /// releases; waits for the capture thread in two passes of at most 5000 ms.
+    /// @return 1 when stopped cleanly; 0 when the device would not stop (the
+    ///         file is closed all the same) or would not hand its buffers back
+    ///         (they are kept, not freed), with a pending error
     int fnStopCapture();
-    // The capture position in sample frames; 0 while not capturing.
+    /// @return the capture position in sample frames; 0 while not capturing
     unsigned long fnGetPosition();
-    // 1 once this object has written any sample byte.
+    /// @return 1 once this object has written any sample byte, else 0
     int fnHasRecord();
+    /// Stops the device without writing what it holds, closes the file and
+    /// frees the buffers, the event and the device; the object can be
+    /// prepared again.
     void fnReleaseResource();
 
+    /// The capture thread's start: sets up the device watchdog.
+    /// @return TRUE
     BOOL InitInstance() override;
+    /// The capture thread's end; the thread's reference on Melvox goes with it.
+    /// @return the thread's exit code
     int ExitInstance() override;
 
 protected:
+    /// @name Preparation steps of fnInitialResource()
+    /// @{
+
+    /// One step of the preparation; 1 on success, else 0 with a pending error.
     int fnCheckDataLost();
     int fnInitSyncEvent();
     int fnInitAudioCaptureBuf();
     int fnInitAudioDevice();
     int fnOpenAudioDevice();
     int fnAddAudioCaptureBufToDevice();
+    /// @}
 
+    /// @name Message handlers of the capture thread
+    /// @{
+
+    /// A handler of the capture thread: MM_WIM_DATA (a full buffer),
+    /// #MVX_WM_RECORDER with wParam 1 (a stop pass) or the watchdog timer.
+    /// Any thread may post to the recorder's: only its own four buffers are taken.
     afx_msg LRESULT OnBufferFull(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnStopCapture(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWatchdog(WPARAM wParam, LPARAM lParam);
+    /// @}
 
-    int m_bReady;
-    volatile int m_bCapturing; // written by the caller's thread, read by the recorder's
-    HWND m_hNotifyWnd;
-    tWAVEFORMATEX m_wfx;
-    CString m_strFileName;
-    char m_szDiskPath[260];
-    CuAudioFile m_audioFile;
-    DWORD m_dwReserved;
-    afx::unique_event m_hSyncEvent;                             // manual reset
-    std::unique_ptr<char[]> m_pCaptureBuf[MVX_CAPTURE_BUFFERS]; // 64000 bytes each
-    WAVEHDR m_waveHdr[MVX_CAPTURE_BUFFERS];                     // dwUser: the buffer's index
-    HWAVEIN m_hWaveIn; // raw: opened and closed through the wave-input table
-    DWORD m_dwBytesWritten;
+    int m_bReady;                 ///< 1 between a successful fnInitialResource() and the release
+    volatile int m_bCapturing; ///< written by the caller's thread, read by the recorder's
+    HWND m_hNotifyWnd;            ///< the owner window of #MVX_WM_RECORDER
+    tWAVEFORMATEX m_wfx;          ///< the capture format
+    CString m_strFileName;        ///< the WAV file
+    char m_szDiskPath[260];       ///< the drive whose free space is checked
+    CuAudioFile m_audioFile;      ///< the WAV file being written
+    DWORD m_dwReserved;           ///< the start record's reserved word
+    afx::unique_event m_hSyncEvent;                             ///< manual reset
+    std::unique_ptr<char[]> m_pCaptureBuf[MVX_CAPTURE_BUFFERS]; ///< 64000 bytes each
+    WAVEHDR m_waveHdr[MVX_CAPTURE_BUFFERS];                     ///< dwUser: the buffer's index
+    HWAVEIN m_hWaveIn; ///< raw: opened and closed through the wave-input table
+    DWORD m_dwBytesWritten;       ///< sample bytes written to the file
 
 private:
     void fnNotify(WPARAM reason, bool send = false);
@@ -136,12 +182,20 @@ private:
 };
 
 extern "C" {
-// A new recorder thread, idle; null when it could not start. Melvox stays
-// loaded while the thread runs, even past the host's FreeLibrary.
+/// Starts a new recorder thread, idle.
+///
+/// Melvox stays loaded while the thread runs, even past the host's FreeLibrary.
+/// @return the recorder, Melvox's until ufnDestroyMCIAudioRecorder(); null
+///         when it could not start
 MELVOX_API CuMCIAudioRecorder* __cdecl ufnCreateMCIAudioRecorder();
-// Releases it, ends its thread, waits for the thread and deletes the object:
-// 1. 0 for null or for anything this function did not hand out (never
-// touched). A recorder whose thread does not end or whose device keeps a
-// buffer is kept, not freed (0, with a pending error).
+/// Releases a recorder, ends its thread, waits for the thread and deletes
+/// the object.
+/// @param pRecorder a recorder from ufnCreateMCIAudioRecorder()
+/// @return 1 when it is gone; 0 for null or for anything this function did
+///         not hand out or already destroyed (never touched); 0 with a
+///         pending error when its thread does not end or its device keeps a
+///         buffer: the recorder is then kept, not freed
 MELVOX_API int __cdecl ufnDestroyMCIAudioRecorder(CuMCIAudioRecorder* pRecorder);
 }
+
+/// @}
