@@ -46,14 +46,13 @@ set(MELVOX_API_HEADERS
     suite/cordoc/include/cordoc.h
     suite/corcfg/include/corcfg.h)
 
-# ---- Not yet in the reference ------------------------------------------------
-# Public headers whose comments are being reworked. Once one is done, move it
-# up into MELVOX_API_HEADERS (or take all of them in with the line below).
-set(MELVOX_API_HEADERS_PENDING
+# The clip dialog and the sliders' interfaces.
+list(APPEND MELVOX_API_HEADERS
     melvox/include/CuAdvanceAudioDlg.h
     melvox/controls/CuvPreviewSlider.h
     melvox/controls/IuvSlider.h)
-# list(APPEND MELVOX_API_HEADERS ${MELVOX_API_HEADERS_PENDING})
+
+# ---- Not yet in the reference ------------------------------------------------
 # The class library's message-map machinery and module state, below the
 # window and thread classes; their comments are not complete yet.
 set(MELVOX_API_HEADERS_CLASSLIB_PENDING

@@ -66,19 +66,26 @@ public:
     const std::vector<WORD>& EnvelopeColumns() const { return m_envelope; }
 
 protected:
+    /// @name Message handlers
+    /// @{
+
+    /// A handler of the slider's window: painting (the track, the envelope,
+    /// the selection band and the thumb in one off-screen pass) and a press
+    /// on the thumb, the track or a segment.
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    /// @}
 
-    // Top of the band in which the selection and the segments lie.
+    /// Top of the band in which the selection and the segments lie, in client pixels.
     int BandTop() const;
-    // The parent's background behind the control with the panel over it, drawn
-    // to target and kept as the cached background.
+    /// The parent's background behind the control with the panel over it,
+    /// drawn to target and kept as the cached background.
     void ComposeBackground(HDC target);
-    // The envelope's columns over the track, inside and outside the selection.
+    /// The envelope's columns over the track, inside and outside the selection.
     void PaintEnvelope(HDC dc);
 
-    IuImage* m_pBackground;
-    std::vector<WORD> m_envelope; // the columns given to fnSetEnvelope
-    int m_nEnvelopeReady;         // how many of them are known
+    IuImage* m_pBackground;       ///< The cached background, owned; null until first painted.
+    std::vector<WORD> m_envelope; ///< The columns given to fnSetEnvelope.
+    int m_nEnvelopeReady;         ///< How many of them are known.
 };

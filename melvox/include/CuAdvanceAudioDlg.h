@@ -193,6 +193,13 @@ public:
     std::unique_ptr<CuClipEnvelope> m_pEnvelope;
 
 protected:
+    /// @name Message handlers
+    /// @{
+
+    /// A handler of the dialog's window: the mark, transport, fade, OK and
+    /// Cancel buttons, the slider's notifications (message 0x8002), the
+    /// playback timer (id 1, 67 ms), the time code's change, the clip list's
+    /// drop-down and choice, and the waveform worker's note (WM_APP + 0x118).
     afx_msg void OnMarkIn();
     afx_msg void OnMarkOut();
     afx_msg void OnPlayPause();
@@ -209,6 +216,7 @@ protected:
     afx_msg void OnListSelChange();
     afx_msg void OnListSelEndCancel();
     afx_msg LRESULT OnEnvelopeNote(WPARAM wParam, LPARAM lParam);
+    /// @}
 
 private:
     // Array element nIndex (the record in the single form); null when there is none.
