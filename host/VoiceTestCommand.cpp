@@ -1,11 +1,11 @@
 #include "VoiceTestCommand.h"
 #include "ConsoleLine.h"
+#include "VoiceOver.h"
+#include "WindowPicture.h"
 #include "Melvox.h"
 #include "VoiceTestRC.h"
 #include "afxhandles.h"
 #include "corcomm.h"
-#include <objbase.h>
-#include <gdiplus.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,41 +48,6 @@ void fnReadMeter(const CuVoiceTestDlg& dialog, int* left, int* right) {
     }
 }
 
-bool fnSavePng(HWND wnd, const std::string& path) {
-    RECT rc;
-    GetWindowRect(wnd, &rc);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    RedrawWindow(wnd, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    afx::unique_hdc_window screen(wnd, GetWindowDC(wnd));
-    afx::unique_hdc memory(CreateCompatibleDC(screen.get()));
-    afx::unique_hbitmap shot(CreateCompatibleBitmap(screen.get(), w, h));
-    {
-        afx::select_object_guard selected(memory.get(), shot.get());
-        BitBlt(memory.get(), 0, 0, w, h, screen.get(), 0, 0, SRCCOPY);
-    }
-    using namespace Gdiplus;
-    ULONG_PTR token = 0;
-    GdiplusStartupInput input;
-    if (GdiplusStartup(&token, &input, nullptr) != Ok) return false;
-    bool saved = false;
-    UINT count = 0, size = 0;
-    DllExports::GdipGetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buf(size ? size : 1);
-    auto* codecs = reinterpret_cast<ImageCodecInfo*>(buf.data());
-    GpBitmap* image = nullptr;
-    if (size && DllExports::GdipGetImageEncoders(count, size, codecs) == Ok &&
-        DllExports::GdipCreateBitmapFromHBITMAP(shot.get(), nullptr, &image) == Ok) {
-        for (UINT i = 0; i < count; ++i)
-            if (lstrcmpiW(codecs[i].MimeType, L"image/png") == 0) {
-                std::wstring wide(path.begin(), path.end());
-                saved = DllExports::GdipSaveImageToFile(image, wide.c_str(), &codecs[i].Clsid, nullptr) == Ok;
-            }
-        DllExports::GdipDisposeImage(image);
-    }
-    GdiplusShutdown(token);
-    return saved;
-}
 } // namespace
 
 CVoiceTestAnswer::CVoiceTestAnswer(bool enabled, std::string pngPath, DWORD settleMs)
@@ -139,18 +104,14 @@ void CVoiceTestAnswer::fnTick() {
         fnLine("    mixer volume %lu of %lu..%lu", dialog->m_mixer.fnGetVolume(),
                dialog->m_mixer.fnGetMinVolume(), dialog->m_mixer.fnGetMaxVolume());
     if (!m_png.empty())
-        fnLine("  picture: %s %s", m_png.c_str(), fnSavePng(m_dialog, m_png) ? "saved" : "NOT saved");
+        fnLine("  picture: %s %s", m_png.c_str(), fnSaveWindowPng(m_dialog, m_png) ? "saved" : "NOT saved");
     fnLine("  pressing OK");
     m_answered = true;
     SendMessageA(GetDlgItem(m_dialog, IDOK), BM_CLICK, 0, 0);
 }
 
 int fnRunVoiceTestCommand(const std::vector<std::string>& args) {
-    WAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = 2;
-    wfx.nSamplesPerSec = 44100;
-    wfx.wBitsPerSample = 16;
+    tWAVEFORMATEX wfx = fnPcmFormat(44100, 16, 2);
     bool autoAnswer = false;
     int fromFiles = 0;
     std::string png = "voicetest.png";
@@ -175,8 +136,7 @@ int fnRunVoiceTestCommand(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    wfx.nBlockAlign = static_cast<WORD>(wfx.nChannels * ((wfx.wBitsPerSample + 7) / 8));
-    wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
+    wfx = fnPcmFormat(wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nChannels);
     fnLine("voice test (ulShowVoiceTestDlg): PCM %lu Hz, %u bit, %s, meter pictures from %s",
            wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nChannels == 1 ? "mono" : "stereo",
            fromFiles ? "Bitmap\\DAZ\\ beside the host" : "the resource module");
