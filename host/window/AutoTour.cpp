@@ -59,7 +59,8 @@ void fnChoose(CDialogHand& hand, std::vector<std::string> names, const char* pic
             char caption[128] = {};
             GetWindowTextA(dialog, caption, sizeof caption);
             fnLine("    file dialog \"%s\": %s", caption, shown.c_str());
-            fnTypeFileNames(dialog, names);
+            // One name goes in as a full path: no doubt about the folder.
+            fnTypeFileNames(dialog, names.size() == 1 ? std::vector<std::string>{fnFileIn(names.front().c_str())} : names);
             if (picture) fnPicture(dialog, picture);
             // Open or Save was pressed by a posted click: the dialog goes when it is handled.
         },
@@ -104,6 +105,7 @@ bool CAutoTour::fnRecordTake(int command, const char* file, double seconds, cons
     DeleteFileA(file); // no overwrite question from the Save dialog
     CDialogHand hand;
     fnChoose(hand, {file});
+    hand.fnAnswerBoxes();
     const bool voiceTest = voiceTestPicture != nullptr;
     CVoiceTestAnswer answer(voiceTest, voiceTest ? voiceTestPicture : "");
     fnCommand(command);

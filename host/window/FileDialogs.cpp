@@ -4,6 +4,13 @@
 
 namespace {
 constexpr DWORD kChosenChars = 16384; // several full paths
+
+// The dialogs start in the host's current folder, not where the last one left off.
+std::string fnCurrentFolder() {
+    char folder[MAX_PATH] = {};
+    const DWORD n = GetCurrentDirectoryA(MAX_PATH, folder);
+    return n && n < MAX_PATH ? folder : "";
+}
 } // namespace
 
 std::vector<std::string> fnAskOpenFiles(HWND owner, const char* title, const char* filter, bool multi) {
@@ -15,6 +22,8 @@ std::vector<std::string> fnAskOpenFiles(HWND owner, const char* title, const cha
     ofn.lpstrFile = chosen.data();
     ofn.nMaxFile = kChosenChars;
     ofn.lpstrTitle = title;
+    const std::string start = fnCurrentFolder();
+    ofn.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
                 (multi ? OFN_ALLOWMULTISELECT : 0);
     std::vector<std::string> files;
@@ -43,6 +52,8 @@ std::string fnAskSaveFile(HWND owner, const char* title, const char* filter, con
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrTitle = title;
     ofn.lpstrDefExt = "wav";
+    const std::string start = fnCurrentFolder();
+    ofn.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
     return GetSaveFileNameA(&ofn) ? chosen : "";
 }

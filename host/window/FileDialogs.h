@@ -1,4 +1,5 @@
-// The system's file dialogs as the window mode asks for files.
+// The system's file dialogs as the window mode asks for files; both start
+// in the current folder.
 #pragma once
 #include <windows.h>
 #include <string>
