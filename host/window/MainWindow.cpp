@@ -116,14 +116,24 @@ void CMainWindow::fnBuildChildren() {
     fnAddChild(m_hWnd, "STATIC", "What the jobs did, and the recorder's notices as they arrive", SS_LEFT, 16, 128, 500, 16);
     fnAddChild(m_hWnd, "LISTBOX", "", WS_VSCROLL | WS_HSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 16,
                146, 588, 240, kLogId);
-    SendDlgItemMessage(kLogId, LB_SETHORIZONTALEXTENT, 1600, 0);
     fnAddChild(m_hWnd, "STATIC", "", SS_LEFT | SS_SUNKEN | SS_CENTERIMAGE, 0, 398, 620, 22, kStatusId);
 }
 
 void CMainWindow::fnLog(const std::string& text) {
     fnLine("  %s", text.c_str());
-    const LRESULT at = SendDlgItemMessage(kLogId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    if (at >= 0) SendDlgItemMessage(kLogId, LB_SETTOPINDEX, WPARAM(at), 0);
+    HWND list = ::GetDlgItem(m_hWnd, kLogId);
+    // The list scrolls sideways only as far as its longest line needs.
+    if (HDC dc = ::GetDC(list)) {
+        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+        const LRESULT extent = ::SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0);
+        if (size.cx + 8 > extent) ::SendMessageA(list, LB_SETHORIZONTALEXTENT, WPARAM(size.cx + 8), 0);
+    }
+    const LRESULT at = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (at >= 0) ::SendMessageA(list, LB_SETTOPINDEX, WPARAM(at), 0);
 }
 
 void CMainWindow::fnStatus(const std::string& text) {
