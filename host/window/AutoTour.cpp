@@ -7,6 +7,7 @@
 #include "../VoiceTestCommand.h"
 #include "../WindowPicture.h"
 #include "ClipDialogRC.h"
+#include "afxhandles.h"
 #include <dlgs.h>
 #include <cmath>
 #include <cstring>
@@ -152,6 +153,19 @@ int CAutoTour::fnRun() {
         return fnRecordTake(Main::kRecord, "take2.wav", 2.0, nullptr, nullptr, detail);
     });
 
+    fnJob("Record into a file another program holds open: the pending error shown", [&](std::string& detail) {
+        const char* file = "busy.wav";
+        afx::unique_handle held(CreateFileA(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        if (held.get() == INVALID_HANDLE_VALUE) held.release();
+        CDialogHand hand;
+        fnChoose(hand, {file});
+        hand.fnAnswerBoxes("window-error.png"); // the Save dialog's question to replace it, then the error
+        fnCommand(Main::kRecord);
+        const std::vector<std::string>& boxes = hand.fnBoxTexts();
+        detail = "result " + std::to_string(o.result) + ", " + std::to_string(boxes.size()) + " message boxes" +
+                 (boxes.empty() ? "" : ", the last: \"" + boxes.back() + "\"");
+        return held && o.result == -1 && !m_window.fnRecording() && boxes.size() >= 1;
+    });
     fnJob("Clip dialog on one clip: in mark at 1 s, fade in, OK", [&](std::string& detail) {
         CDialogHand hand;
         fnChoose(hand, {"take1.wav"}, "window-open.png");

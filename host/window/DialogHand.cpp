@@ -78,7 +78,7 @@ void CDialogHand::fnTick() {
         const std::string text = fnBoxText(wnd);
         m_boxes.push_back(text);
         fnLine("    message box: \"%s\"", text.c_str());
-        if (m_boxes.size() == 1 && !m_boxPicture.empty())
+        if (!m_boxPicture.empty())
             fnLine("    picture: %s %s", m_boxPicture.c_str(),
                    fnSaveWindowPng(wnd, m_boxPicture) ? "saved" : "NOT saved");
         PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

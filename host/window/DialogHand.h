@@ -19,8 +19,8 @@ public:
     // (and that accept takes, when given) gets act, once. Steps wait in turn.
     CDialogHand& fnThen(const char* cls, Action act, std::function<bool(HWND)> accept = {});
     // After the steps: every message box that comes up is read out (its text
-    // kept in fnBoxTexts), the first saved to picture when one is named, and
-    // answered with OK.
+    // kept in fnBoxTexts), saved to picture when one is named (the last box
+    // stays there), and answered with OK.
     CDialogHand& fnAnswerBoxes(const std::string& picture = "");
 
     size_t fnStepsDone() const { return m_next; }

@@ -94,7 +94,7 @@ TEST(WindowMode, AutoRunsEveryJobFromTheMenu) {
 
     const ChildRun run = fnRun("\"" + binFolder() + "MelvoxHost.exe\" --auto", work.path(), 100000);
     EXPECT_EQ(0u, run.exitCode) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("MelvoxHost: 14 of 14 jobs worked")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("MelvoxHost: 15 of 15 jobs worked")) << run.output;
 
     struct Job {
         const char* title;
@@ -105,6 +105,9 @@ TEST(WindowMode, AutoRunsEveryJobFromTheMenu) {
          {"file dialog \"Record a voice-over into\": take1.wav", "window:  \"Voice Test\"",
           "stopped (ulfnRecordVoiceEnd 1): take1.wav"}},
         {"Record a voice-over without the voice test, then Stop", {"stopped (ulfnRecordVoiceEnd 1): take2.wav"}},
+        {"Record into a file another program holds open: the pending error shown",
+         {"record: recording did not start (result -1)", "pending error: Cannot create the file",
+          "busy.wav\". (code 4008, module 19071", "message box: \"Cannot create the file"}},
         {"Clip dialog on one clip: in mark at 1 s, fade in, OK",
          {"result OK, record: in 0:01.00, out 0:03", "fade in on, fade out off"}},
         {"Clip dialog on the same clip again: the edits are shown, Cancel",
@@ -142,7 +145,7 @@ TEST(WindowMode, AutoRunsEveryJobFromTheMenu) {
           "window-open.png", "window-clip.png", "window-clips.png", "window-partner-audio.png",
           "window-partner-video.png", "window-partner-image.png", "window-partner-multiaudio.png",
           "window-partner-multivideo.png", "window-partner-multiimage.png", "window-check-message.png",
-          "window-gallery.png"}) {
+          "window-gallery.png", "window-error.png"}) {
         const auto size = fnPngSize(work.path() + picture);
         EXPECT_GT(size.first, 200u) << picture;
         EXPECT_GT(size.second, 100u) << picture;
