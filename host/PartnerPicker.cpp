@@ -99,6 +99,7 @@ void CPartnerPicker::fnPick(HWND library) {
         return;
     }
     const int last = m_multi ? std::min(first + 1, count - 1) : first;
+    SetFocus(list); // as a click would: the chosen rows show as chosen
     for (int i = first; i <= last; ++i) {
         LVITEMA state = {};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
