@@ -66,6 +66,20 @@ void fnDescribePicture(const std::string& path) {
 
 } // namespace
 
+FileVerdict fnCheckFile(CWnd* parent, const std::string& path, int ac3, bool show) {
+    FileVerdict v;
+    v.audio = ufnCheckAudioFile(parent, path.c_str(), ac3, show ? TRUE : FALSE) != FALSE;
+    std::printf("  audio:   %s\n", fnVerdict(v.audio));
+    std::fflush(stdout);
+    v.video = ufnCheckVideoFile(parent, path.c_str(), ac3, show ? TRUE : FALSE) != FALSE;
+    std::printf("  video:   %s\n", fnVerdict(v.video));
+    std::fflush(stdout);
+    v.picture = ufnCheckImageFile(parent, path.c_str(), FALSE) != FALSE;
+    std::printf("  image:   %s\n", fnVerdict(v.picture));
+    std::fflush(stdout);
+    return v;
+}
+
 int fnRunCheckCommand(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     int ac3 = 0;
@@ -99,19 +113,14 @@ int fnRunCheckCommand(const std::vector<std::string>& args) {
         const std::string path = n && n < MAX_PATH ? full : given;
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
-        BOOL audio, video, picture;
+        FileVerdict verdict;
         {
             CBoxPrinter boxes;
-            audio = ufnCheckAudioFile(nullptr, path.c_str(), ac3, quiet ? FALSE : TRUE);
-            std::printf("  audio:   %s\n", fnVerdict(audio));
-            video = ufnCheckVideoFile(nullptr, path.c_str(), ac3, quiet ? FALSE : TRUE);
-            std::printf("  video:   %s\n", fnVerdict(video));
-            picture = ufnCheckImageFile(nullptr, path.c_str(), FALSE);
-            std::printf("  image:   %s\n", fnVerdict(picture));
+            verdict = fnCheckFile(nullptr, path, ac3, !quiet);
         }
         fnDescribePicture(path);
         std::fflush(stdout);
-        if (!audio && !video && !picture) exitCode = 1;
+        if (!verdict.fnUsable()) exitCode = 1;
     }
     return exitCode;
 }

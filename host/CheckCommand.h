@@ -10,3 +10,13 @@
 #include <vector>
 
 int fnRunCheckCommand(const std::vector<std::string>& args);
+
+class CWnd;
+struct FileVerdict {
+    bool audio = false, video = false, picture = false;
+    bool fnUsable() const { return audio || video || picture; }
+};
+// The three checks on one file as the partner entry points run them (audio
+// and video with their messages when show, the picture check without), each
+// verdict printed as it comes.
+FileVerdict fnCheckFile(CWnd* parent, const std::string& path, int ac3, bool show);

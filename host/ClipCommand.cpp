@@ -2,7 +2,7 @@
 #include "ClipDialogRC.h"
 #include "ConsoleLine.h"
 #include "CuAdvanceAudioDlg.h"
-#include "WindowPng.h"
+#include "WindowPicture.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

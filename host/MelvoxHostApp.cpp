@@ -8,6 +8,7 @@
 #include "Melvox.h"
 #include "MelvoxRC.h"
 #include "TimeCodeDemo.h"
+#include "window/WindowMode.h"
 #include "corcomm.h"
 #include <cstdarg>
 #include <cstdio>
@@ -48,6 +49,10 @@ std::string fnVersionOf(const std::string& path) {
 CMelvoxHostApp::CMelvoxHostApp() : CWinApp("Melvox Host") {}
 
 BOOL CMelvoxHostApp::InitInstance() {
+    if (__argc == 1 || (__argc == 2 && std::strcmp(__argv[1], "--auto") == 0)) {
+        m_exitCode = fnRunWindowMode(__argc == 2);
+        return FALSE;
+    }
     if (__argc >= 2 && std::strcmp(__argv[1], "record") == 0) {
         CRecordCommand command;
         m_exitCode = command.fnRun(std::vector<std::string>(__argv + 2, __argv + __argc));

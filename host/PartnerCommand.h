@@ -12,3 +12,10 @@
 // The arguments after "partner"; the process's exit code (0 when a file was
 // handed back).
 int fnRunPartnerCommand(const std::vector<std::string>& args);
+
+class CWnd;
+// One partner entry point over parent, as a host calls it: the single
+// selection of kind ("audio", "video", "image") or, with multi, the several
+// files one (audio: ulGetZYNMultiAudioFileArray). Prints the export's name;
+// the names handed back are appended to handed. The entry point's result.
+int fnRunPartnerSelection(CWnd* parent, const std::string& kind, bool multi, std::vector<std::string>& handed);

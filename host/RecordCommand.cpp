@@ -1,6 +1,8 @@
 #include "RecordCommand.h"
 #include "ConsoleLine.h"
+#include "VoiceOver.h"
 #include "VoiceTestCommand.h"
+#include "WavReader.h"
 #include "Melvox.h"
 #include "corcomm.h"
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-CRecordCommand* CRecordCommand::s_active = nullptr;
 
 namespace {
 volatile LONG g_stopAsked = 0;
@@ -85,92 +85,9 @@ int fnPeak(const unsigned char* data, size_t bytes, WORD bits, int& fullScale) {
     return peak;
 }
 
-struct WavFile {
-    bool ok = false;
-    std::string error;
-    WORD tag = 0, channels = 0, bits = 0, blockAlign = 0;
-    DWORD rate = 0, dataSize = 0, riffSize = 0;
-    std::vector<unsigned char> data;
-};
-
-// Reads the file's chunks as any reader would, trusting no size.
-WavFile fnReadWav(const std::string& path) {
-    WavFile wav;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        wav.error = "cannot open it";
-        return wav;
-    }
-    unsigned char head[12];
-    if (std::fread(head, 1, 12, f) != 12 || std::memcmp(head, "RIFF", 4) ||
-        std::memcmp(head + 8, "WAVE", 4)) {
-        std::fclose(f);
-        wav.error = "not a RIFF WAVE file";
-        return wav;
-    }
-    std::memcpy(&wav.riffSize, head + 4, 4);
-    bool haveFormat = false;
-    unsigned char ck[8];
-    while (std::fread(ck, 1, 8, f) == 8) {
-        DWORD size;
-        std::memcpy(&size, ck + 4, 4);
-        if (!std::memcmp(ck, "fmt ", 4) && size >= 16) {
-            unsigned char fmt[16];
-            if (std::fread(fmt, 1, 16, f) != 16) break;
-            std::memcpy(&wav.tag, fmt, 2);
-            std::memcpy(&wav.channels, fmt + 2, 2);
-            std::memcpy(&wav.rate, fmt + 4, 4);
-            std::memcpy(&wav.blockAlign, fmt + 12, 2);
-            std::memcpy(&wav.bits, fmt + 14, 2);
-            haveFormat = true;
-            std::fseek(f, long(size - 16 + (size & 1)), SEEK_CUR);
-        } else if (!std::memcmp(ck, "data", 4)) {
-            wav.dataSize = size;
-            wav.data.resize(size);
-            wav.data.resize(std::fread(wav.data.data(), 1, size, f));
-            break;
-        } else {
-            std::fseek(f, long(size + (size & 1)), SEEK_CUR);
-        }
-    }
-    std::fclose(f);
-    wav.ok = haveFormat && wav.data.size() == wav.dataSize && wav.dataSize;
-    if (!haveFormat)
-        wav.error = "no format chunk";
-    else if (wav.data.size() != wav.dataSize)
-        wav.error = "the data chunk is cut short";
-    return wav;
-}
-
 void fnPrintPendingError() {
-    CORERRINFO info = {};
-    if (!corGetDllErrInfo(&info)) {
-        fnLine("  (no error was recorded)");
-        return;
-    }
-    std::string text = info.szText;
-    if (text.empty()) {
-        char shared[520] = {};
-        corGetString(info.nCode, shared, sizeof shared);
-        text = *shared ? shared : "(no text)";
-    }
-    fnLine("  error: %s (code %d, module %d, function %d, place %d)", text.c_str(), info.nCode,
-           info.nModuleId, info.nFuncIndex, info.nPlaceIndex);
-}
-
-const char* fnReasonText(WPARAM reason) {
-    switch (reason) {
-    case MVX_RECORDER_WRITE_FAILED:
-        return "a buffer could not be written or handed back to the device";
-    case MVX_RECORDER_DATA_LOST:
-        return "data lost: all four buffers were full at once";
-    case MVX_RECORDER_DISK_FULL:
-        return "no room on the disk (or the WAV file is at 2 GB): a buffer was dropped";
-    case MVX_RECORDER_DEVICE_STALLED:
-        return "the capture device stopped delivering sound";
-    default:
-        return "unknown reason";
-    }
+    const std::string text = fnPendingErrorText();
+    fnLine("  %s", text.empty() ? "(no error was recorded)" : ("error: " + text).c_str());
 }
 } // namespace
 
@@ -180,9 +97,7 @@ END_MESSAGE_MAP()
 
 CRecordCommand::CRecordCommand() = default;
 
-CRecordCommand::~CRecordCommand() {
-    if (s_active == this) s_active = nullptr;
-}
+CRecordCommand::~CRecordCommand() = default;
 
 bool CRecordCommand::fnParse(const std::vector<std::string>& args, Options& options) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -235,36 +150,25 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
         return 1;
     }
 
-    tWAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = m_options.channels;
-    wfx.nSamplesPerSec = m_options.rate;
-    wfx.wBitsPerSample = m_options.bits;
-    wfx.nBlockAlign = WORD(m_options.channels * ((m_options.bits + 7) / 8));
-    wfx.nAvgBytesPerSec = m_options.rate * wfx.nBlockAlign;
+    const tWAVEFORMATEX wfx = fnPcmFormat(m_options.rate, m_options.bits, m_options.channels);
     fnLine("recording %s: PCM %lu Hz, %u bit, %u channel%s, %s", m_fullPath.c_str(), wfx.nSamplesPerSec,
            wfx.wBitsPerSample, wfx.nChannels, wfx.nChannels == 1 ? "" : "s",
            m_options.seconds > 0 ? (fnClock(m_options.seconds) + " of sound").c_str()
                                  : "until Enter or Ctrl+C");
 
     corResetDllErrInfo();
-    void* recorder = nullptr;
-    if (ulfnRecordVoiceBegin(&recorder, this) != 1) {
-        fnLine("MelvoxHost: no recorder could be started");
-        fnPrintPendingError();
-        return 1;
-    }
-    DSRECORDVOICEDATA request;
-    request.bVoiceTest = m_options.voiceTest ? 1 : 0;
-    request.hWnd = m_hWnd;
-    request.strFileName = m_fullPath.c_str();
-    request.pfnPosition = fnPositionThunk;
-    s_active = this;
+    CVoiceOver voiceOver;
     int started;
     {
         if (m_options.voiceTest) fnLine("voice test first (bVoiceTest):");
         CVoiceTestAnswer answer(m_options.voiceTest && m_options.autoAnswer, "voicetest.png");
-        started = ulfnRecordVoice(recorder, request, wfx);
+        started = voiceOver.fnStart(this, m_fullPath, wfx, m_options.voiceTest,
+                                    [this](unsigned long frames) { fnOnPosition(frames); });
+    }
+    if (started == CVoiceOver::kBeginFailed) {
+        fnLine("MelvoxHost: no recorder could be started");
+        fnPrintPendingError();
+        return 1;
     }
     if (started == 0) {
         fnLine("MelvoxHost: the voice test was cancelled: nothing recorded");
@@ -306,10 +210,9 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
     fnEndLiveLine();
     m_reader.reset();
     const double endStart = fnNow();
-    const int ended = ulfnRecordVoiceEnd(recorder);
+    const int ended = voiceOver.fnStop();
     const double endSeconds = fnNow() - endStart;
     const double cpu = fnCpuSeconds() - cpuAtStart;
-    s_active = nullptr;
     fnLine("ulfnRecordVoiceEnd returned %d after %.0f ms", ended, endSeconds * 1000);
     if (ended != 1) fnPrintPendingError();
     // Notices posted while stopping.
@@ -333,10 +236,6 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
                gaps[gaps.size() / 2], gaps[std::min(gaps.size() - 1, gaps.size() * 99 / 100)], gaps.back());
     }
     return ended == 1 && wav.ok ? 0 : 1;
-}
-
-void __cdecl CRecordCommand::fnPositionThunk(unsigned long frames) {
-    if (s_active) s_active->fnOnPosition(frames);
 }
 
 void CRecordCommand::fnOnPosition(unsigned long frames) {
@@ -441,7 +340,7 @@ LRESULT CRecordCommand::OnRecorderNotice(WPARAM wParam, LPARAM) {
     if (wParam < sizeof m_noticeCount / sizeof *m_noticeCount) ++m_noticeCount[wParam];
     fnShowProgress(true);
     fnEndLiveLine();
-    fnLine("  notice 1224, reason %u: %s", unsigned(wParam), fnReasonText(wParam));
+    fnLine("  notice 1224, reason %u: %s", unsigned(wParam), fnRecorderReasonText(wParam));
     return 0;
 }
 
@@ -452,7 +351,7 @@ void CRecordCommand::fnSummary() {
         fnLine("  the file cannot be read: %s", wav.error.c_str());
         return;
     }
-    const double seconds = wav.rate && wav.blockAlign ? double(wav.dataSize) / wav.blockAlign / wav.rate : 0;
+    const double seconds = wav.fnSeconds();
     int fullScale = 1;
     const int peak =
         wav.tag == WAVE_FORMAT_PCM ? fnPeak(wav.data.data(), wav.data.size(), wav.bits, fullScale) : 0;

@@ -41,7 +41,6 @@ private:
     void fnEndLiveLine();
     void fnUpdateLevel();
     void fnSummary();
-    static void __cdecl fnPositionThunk(unsigned long frames);
 
     Options m_options;
     std::string m_fullPath;
@@ -61,5 +60,4 @@ private:
     std::string m_lastProgress;  // the last progress line printed
     std::string m_lastState;     // stall and losses as they were printed
     std::vector<double> m_callbackTimes; // seconds, from QueryPerformanceCounter
-    static CRecordCommand* s_active;
 };

@@ -1,8 +1,9 @@
 #include "VoiceTestCommand.h"
 #include "ConsoleLine.h"
+#include "VoiceOver.h"
+#include "WindowPicture.h"
 #include "Melvox.h"
 #include "VoiceTestRC.h"
-#include "WindowPng.h"
 #include "afxhandles.h"
 #include "corcomm.h"
 #include <cstdio>
@@ -110,11 +111,7 @@ void CVoiceTestAnswer::fnTick() {
 }
 
 int fnRunVoiceTestCommand(const std::vector<std::string>& args) {
-    WAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = 2;
-    wfx.nSamplesPerSec = 44100;
-    wfx.wBitsPerSample = 16;
+    tWAVEFORMATEX wfx = fnPcmFormat(44100, 16, 2);
     bool autoAnswer = false;
     int fromFiles = 0;
     std::string png = "voicetest.png";
@@ -139,8 +136,7 @@ int fnRunVoiceTestCommand(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    wfx.nBlockAlign = static_cast<WORD>(wfx.nChannels * ((wfx.wBitsPerSample + 7) / 8));
-    wfx.nAvgBytesPerSec = wfx.nSamplesPerSec * wfx.nBlockAlign;
+    wfx = fnPcmFormat(wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nChannels);
     fnLine("voice test (ulShowVoiceTestDlg): PCM %lu Hz, %u bit, %s, meter pictures from %s",
            wfx.nSamplesPerSec, wfx.wBitsPerSample, wfx.nChannels == 1 ? "mono" : "stereo",
            fromFiles ? "Bitmap\\DAZ\\ beside the host" : "the resource module");

@@ -1,13 +1,15 @@
-#include "WindowPng.h"
+#include "WindowPicture.h"
 #include "afxhandles.h"
 #include <objbase.h>
 #include <gdiplus.h>
 #include <vector>
 
 bool fnSaveWindowPng(HWND wnd, const std::string& path) {
+    if (!IsWindow(wnd)) return false;
     RECT rc;
     GetWindowRect(wnd, &rc);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0) return false;
     RedrawWindow(wnd, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     afx::unique_hdc_window screen(wnd, GetWindowDC(wnd));
