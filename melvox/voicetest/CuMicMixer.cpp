@@ -3,22 +3,20 @@
 #include <vector>
 
 namespace {
-template <class F> void fnBind(HMODULE winmm, F& slot, const char* name) {
-    slot = winmm ? reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(winmm, name))) : nullptr;
-}
-
 MIXERAPI fnLoadSystemApi() {
+    // Through Melvox's own imports of winmm, which is loaded at its first call
+    // (from the system folder): the module need not be mapped yet when the
+    // dialog is made, and a table taken from a module not yet there would
+    // stay empty for the process.
     MIXERAPI api = {};
-    // winmm is already mapped through Melvox's own imports; this only takes the module.
-    HMODULE winmm = ::GetModuleHandleA("winmm.dll");
-    fnBind(winmm, api.pfnGetNumDevs, "mixerGetNumDevs");
-    fnBind(winmm, api.pfnOpen, "mixerOpen");
-    fnBind(winmm, api.pfnClose, "mixerClose");
-    fnBind(winmm, api.pfnGetDevCaps, "mixerGetDevCapsA");
-    fnBind(winmm, api.pfnGetLineInfo, "mixerGetLineInfoA");
-    fnBind(winmm, api.pfnGetLineControls, "mixerGetLineControlsA");
-    fnBind(winmm, api.pfnGetControlDetails, "mixerGetControlDetailsA");
-    fnBind(winmm, api.pfnSetControlDetails, "mixerSetControlDetails");
+    api.pfnGetNumDevs = &::mixerGetNumDevs;
+    api.pfnOpen = &::mixerOpen;
+    api.pfnClose = &::mixerClose;
+    api.pfnGetDevCaps = &::mixerGetDevCapsA;
+    api.pfnGetLineInfo = &::mixerGetLineInfoA;
+    api.pfnGetLineControls = &::mixerGetLineControlsA;
+    api.pfnGetControlDetails = &::mixerGetControlDetailsA;
+    api.pfnSetControlDetails = &::mixerSetControlDetails;
     return api;
 }
 
