@@ -20,10 +20,10 @@ def build(out):
 
 
 def first_error(log):
-    for line in log.splitlines():
-        if re.search(r'ERROR: |runtime error|SUMMARY: ', line):
-            return line.strip()[:200]
-    return ''
+    """The report's kind and its first frame in this tree's sources."""
+    kind = next((l.strip() for l in log.splitlines() if re.search(r'ERROR: |runtime error', l)), '')
+    frame = next((m.group(1) for m in re.finditer(r'#\d+ 0x[0-9a-f]+ in (.*(?:melvox|suite|tests)/\S+)', log)), '')
+    return ('%s at %s' % (kind, frame) if frame else kind)[:300]
 
 
 def fuzz(target, args, root):
@@ -63,6 +63,8 @@ def fuzz(target, args, root):
                 figures['findings'].append((name, first_error(r.stdout)))
             if r.returncode == 0 or not found:
                 break  # budget spent (or libFuzzer stopped for a reason of its own: see the log)
+            if len(figures['findings']) >= args.max_findings:
+                break  # the same fault found again and again: fix it first
     files = glob.glob(os.path.join(corpus, '*'))
     figures['corpus'] = len(files)
     figures['corpus_bytes'] = sum(os.path.getsize(f) for f in files)
@@ -77,6 +79,7 @@ def main():
     p.add_argument('--build', required=True)
     p.add_argument('--seconds', type=int, default=60)
     p.add_argument('--parallel', type=int, default=4)
+    p.add_argument('--max-findings', type=int, default=5, help='per target; a run stops there')
     p.add_argument('targets', nargs='*')
     args = p.parse_args()
     targets = args.targets or list(seeds.TARGETS)
