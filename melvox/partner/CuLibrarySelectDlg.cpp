@@ -4,7 +4,6 @@
 #include "MelvoxRC.h"
 #include "PartnerPaths.h"
 #include "PartnerRC.h"
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,15 +43,6 @@ CString fnHandOverPath() {
     CString path;
     path.Format("%s\\%s", module, kHandOverFile);
     return path;
-}
-
-// LastData as a count of keys: atoi's reading (leading digits, anything else
-// 0), held inside int so a huge number cannot wrap.
-long long fnLastData(const char* text) {
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value < INT_MIN) return INT_MIN;
-    if (value > INT_MAX - 1) return INT_MAX - 1;
-    return value;
 }
 
 template <typename F> F fnExport(HMODULE module, const char* name) {
@@ -218,7 +208,7 @@ void CuLibrarySelectDlg::fnCollect() {
     char lastData[MAX_PATH] = {};
     ::GetPrivateProfileStringA(kSection, "LastData", "", lastData, sizeof lastData, m_strIniPath);
     if (!lastData[0]) return;
-    const long long count = fnLastData(lastData) + 1;
+    const long long count = partner::fnLastData(lastData) + 1;
     if (count <= 0) return;
     // Up to one key past LastData; the first missing key ends the list.
     for (long long i = 0; i <= count; ++i) {

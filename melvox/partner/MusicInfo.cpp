@@ -10,15 +10,6 @@
 namespace {
 constexpr int kMessageSize = 520;
 
-// The extension of the file name, from its last dot, or an empty text.
-const char* fnExtension(const char* path) {
-    const char* name = path;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
-    const char* dot = std::strrchr(name, '.');
-    return dot ? dot : "";
-}
-
 // Shared string 4027 with the path, cut to the message's 520 characters.
 BOOL fnShowUnreadable(CWnd* parent, const char* path) {
     char format[kMessageSize] = {};
@@ -49,7 +40,7 @@ BOOL ufnResolveMusicInfo(CWnd* parent, const CString* in, CString* out) {
     if (!in || !out) return FALSE;
     try {
         if (!partner::fnIsReadableFile(*in)) return fnShowUnreadable(parent, *in);
-        if (std::strcmp(fnExtension(*in), ".CYM") != 0) {
+        if (std::strcmp(partner::fnExtension(*in), ".CYM") != 0) {
             *out = *in;
             return TRUE;
         }

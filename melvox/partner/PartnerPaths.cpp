@@ -4,14 +4,6 @@
 
 namespace partner {
 
-bool fnIsAbsolute(const char* path) {
-    if (!path) return false;
-    const bool drive = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
-                       path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-    const bool unc = path[0] == '\\' && path[1] == '\\' && path[2] && path[2] != '\\';
-    return drive || unc;
-}
-
 bool fnIsReadableFile(const char* path) {
     if (!fnIsAbsolute(path) || std::strlen(path) > static_cast<size_t>(kMaxPath)) return false;
     const DWORD attributes = ::GetFileAttributesA(path);

@@ -20,6 +20,25 @@ constexpr COLORREF kMargin = RGB(32, 32, 32);
 constexpr COLORREF kBand = RGB(16, 16, 16);
 constexpr COLORREF kTitle = RGB(255, 255, 255);
 
+// The project at path: at most 64 KiB of text, parsed with its folder.
+bool readProject(const char* path, cordoc::ProjectFile& out) {
+    constexpr LONGLONG kMaxFile = 64 * 1024;
+    if (!path || !*path) return false;
+    afx::unique_hfile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > kMaxFile) return false;
+    std::string text(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), &text[0], static_cast<DWORD>(text.size()), &got, nullptr) || got != text.size())
+        return false;
+    std::string folder(path);
+    const size_t cut = folder.find_last_of("\\/");
+    folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
+    return out.parse(text, folder);
+}
+
 BITMAPINFO dibInfo(LONG width, LONG height, WORD bits) {
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -103,7 +122,7 @@ int ICorDoc::Open(LPCSTR path, int mode) {
     if (mode != CORDOC_OPEN_HEADER && mode != CORDOC_OPEN_PREVIEW) return 0;
     try {
         auto* p = new Project;
-        if (!p->file.read(path)) {
+        if (!readProject(path, p->file)) {
             delete p;
             return 0;
         }

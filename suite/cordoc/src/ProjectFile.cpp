@@ -1,17 +1,16 @@
 #include "ProjectFile.h"
-#include "afxhandles.h"
 #include <cstdlib>
 #include <cstring>
 
 namespace cordoc {
 namespace {
 
-constexpr DWORD kMaxFile = 64 * 1024;
 constexpr size_t kMaxTitle = 127;
 constexpr size_t kMaxPictures = 64;
 constexpr int kMinSide = 16, kMaxSide = 4096; // the check renders a square of the width: 48 MB at most
 constexpr unsigned long long kMaxPixels = 16ull << 20;
 const char kMagic[] = "KORVANE PROJECT ";
+constexpr size_t kMaxPath = 260; // MAX_PATH, with its NUL
 
 bool number(const std::string& s, int& out, int lo, int hi) {
     if (s.empty() || s.size() > 9) return false;
@@ -23,12 +22,12 @@ bool number(const std::string& s, int& out, int lo, int hi) {
     return true;
 }
 
-bool colour(const std::string& s, COLORREF& out) {
+bool colour(const std::string& s, std::uint32_t& out) {
     if (s.size() != 6) return false;
     for (char c : s)
         if (!std::strchr("0123456789abcdefABCDEF", c)) return false;
     const unsigned long v = std::strtoul(s.c_str(), nullptr, 16);
-    out = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    out = ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16); // RRGGBB as a COLORREF
     return true;
 }
 
@@ -38,23 +37,6 @@ bool isFull(const std::string& p) {
 }
 
 } // namespace
-
-bool ProjectFile::read(const char* path) {
-    if (!path || !*path) return false;
-    afx::unique_hfile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > kMaxFile) return false;
-    std::string text(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
-    if (!ReadFile(file.get(), &text[0], static_cast<DWORD>(text.size()), &got, nullptr) || got != text.size())
-        return false;
-    std::string folder(path);
-    const size_t cut = folder.find_last_of("\\/");
-    folder = cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
-    return parse(text, folder);
-}
 
 bool ProjectFile::parse(const std::string& text, const std::string& folder) {
     *this = ProjectFile();
@@ -96,7 +78,7 @@ bool ProjectFile::parse(const std::string& text, const std::string& folder) {
         } else if (key == "picture") {
             if (value.empty() || pictures.size() >= kMaxPictures) return false;
             const std::string full = isFull(value) ? value : folder + value;
-            if (full.size() >= MAX_PATH) return false;
+            if (full.size() >= kMaxPath) return false;
             pictures.push_back(full);
         }
     }

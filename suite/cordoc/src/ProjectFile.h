@@ -1,6 +1,7 @@
 // A project file read into memory; the format is described in cordoc.h.
+// The text alone: no Windows calls, so the parser also builds natively.
 #pragma once
-#include <windows.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,11 @@ struct ProjectFile {
     std::string kind = "upx";
     std::string title;
     int width = 0, height = 0;
-    COLORREF background = RGB(0, 0, 0);
+    std::uint32_t background = 0; // a COLORREF: 0x00BBGGRR
     std::vector<std::string> pictures; // full paths
 
-    // False for anything that is not a whole project of a known version.
-    bool read(const char* path);
+    // False for anything that is not a whole project of a known version;
+    // relative picture names are joined to folder (its separator included).
     bool parse(const std::string& text, const std::string& folder);
 };
 

@@ -1,5 +1,4 @@
 #include "PictureHeader.h"
-#include "corfile.h"
 #include <cstring>
 
 namespace corfile {
@@ -26,23 +25,23 @@ PictureHeader PictureHeaderReader::read() {
     std::uint8_t s[44] = {};
     if (!at(0, s, m_size < sizeof s ? static_cast<std::uint32_t>(m_size) : sizeof s)) return h;
     if (m_size >= 2 && s[0] == 'B' && s[1] == 'M') {
-        h.format = CORFILE_FMT_BMP;
+        h.format = kFmtBmp;
         bmp(h);
     } else if (m_size >= 8 && std::memcmp(s, "\x89PNG\r\n\x1a\n", 8) == 0) {
-        h.format = CORFILE_FMT_PNG;
+        h.format = kFmtPng;
         png(h);
     } else if (m_size >= 6 && (std::memcmp(s, "GIF87a", 6) == 0 || std::memcmp(s, "GIF89a", 6) == 0)) {
-        h.format = CORFILE_FMT_GIF;
+        h.format = kFmtGif;
         gif(h);
     } else if (m_size >= 3 && s[0] == 0xFF && s[1] == 0xD8 && s[2] == 0xFF) {
-        h.format = CORFILE_FMT_JPEG;
+        h.format = kFmtJpeg;
         jpeg(h);
     } else if (m_size >= 8 && ((s[0] == 'I' && s[1] == 'I' && s[2] == 42 && s[3] == 0) ||
                                (s[0] == 'M' && s[1] == 'M' && s[2] == 0 && s[3] == 42))) {
-        h.format = CORFILE_FMT_TIFF;
+        h.format = kFmtTiff;
         tiff(h, s[0] == 'M');
     } else if (m_size >= 44 && le32(s) == 1 && std::memcmp(s + 40, " EMF", 4) == 0) {
-        h.format = CORFILE_FMT_EMF;
+        h.format = kFmtEmf;
         emf(h);
     }
     return h;
@@ -72,13 +71,13 @@ void PictureHeaderReader::bmp(PictureHeader& h) {
     h.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
     h.bitDepth = bits;
     if (bits <= 8) {
-        h.color = CORFILE_COLOR_INDEXED;
+        h.color = kColorIndexed;
         h.channels = 1;
         h.bitsPerSample = bits;
         h.paletteColors = used ? used : 1u << bits;
         if (h.paletteColors > 256) return;
     } else {
-        h.color = bits == 32 ? CORFILE_COLOR_RGBALPHA : CORFILE_COLOR_RGB;
+        h.color = bits == 32 ? kColorRgbAlpha : kColorRgb;
         h.channels = bits == 32 ? 4 : 3;
         h.bitsPerSample = 8;
         if (bits == 16) {
@@ -99,11 +98,11 @@ void PictureHeaderReader::png(PictureHeader& h) {
     const unsigned depth = b[24], type = b[25];
     static const struct {
         unsigned type, channels, color;
-    } kTypes[] = {{0, 1, CORFILE_COLOR_GRAY},
-                  {2, 3, CORFILE_COLOR_RGB},
-                  {3, 1, CORFILE_COLOR_INDEXED},
-                  {4, 2, CORFILE_COLOR_GRAYALPHA},
-                  {6, 4, CORFILE_COLOR_RGBALPHA}};
+    } kTypes[] = {{0, 1, kColorGray},
+                  {2, 3, kColorRgb},
+                  {3, 1, kColorIndexed},
+                  {4, 2, kColorGrayAlpha},
+                  {6, 4, kColorRgbAlpha}};
     bool known = false;
     for (const auto& t : kTypes)
         if (t.type == type) {
@@ -170,7 +169,7 @@ void PictureHeaderReader::gif(PictureHeader& h) {
     if (!at(0, b, 13)) return;
     h.width = le16(b + 6);
     h.height = le16(b + 8);
-    h.color = CORFILE_COLOR_INDEXED;
+    h.color = kColorIndexed;
     h.channels = 1;
     h.bitsPerSample = 8;
     h.bitDepth = 8; // codes of at most 8 bits
@@ -245,11 +244,11 @@ void PictureHeaderReader::jpeg(PictureHeader& h) {
             h.width = be16(f + 3);
             h.channels = f[5];
             h.bitDepth = h.bitsPerSample * h.channels;
-            h.color = h.channels == 1   ? CORFILE_COLOR_GRAY
-                      : h.channels == 3 ? CORFILE_COLOR_RGB
-                      : h.channels == 4 ? CORFILE_COLOR_CMYK
-                                        : CORFILE_COLOR_NONE;
-            h.valid = h.width && h.height && h.color != CORFILE_COLOR_NONE;
+            h.color = h.channels == 1   ? kColorGray
+                      : h.channels == 3 ? kColorRgb
+                      : h.channels == 4 ? kColorCmyk
+                                        : kColorNone;
+            h.valid = h.width && h.height && h.color != kColorNone;
             return;
         }
         offset += 2ull + length;
@@ -326,23 +325,23 @@ void PictureHeaderReader::tiff(PictureHeader& h, bool big) {
     switch (photometric) {
     case 0:
     case 1:
-        h.color = samples >= 2 ? CORFILE_COLOR_GRAYALPHA : CORFILE_COLOR_GRAY;
+        h.color = samples >= 2 ? kColorGrayAlpha : kColorGray;
         break;
     case 2:
-        h.color = samples >= 4 ? CORFILE_COLOR_RGBALPHA : CORFILE_COLOR_RGB;
+        h.color = samples >= 4 ? kColorRgbAlpha : kColorRgb;
         break;
     case 3:
-        h.color = CORFILE_COLOR_INDEXED;
+        h.color = kColorIndexed;
         if (hasMap && h.bitsPerSample <= 8) h.paletteColors = 1u << h.bitsPerSample;
         break;
     case 5:
-        h.color = CORFILE_COLOR_CMYK;
+        h.color = kColorCmyk;
         break;
     default:
-        h.color = CORFILE_COLOR_NONE;
+        h.color = kColorNone;
         break;
     }
-    h.valid = h.width && h.height && h.color != CORFILE_COLOR_NONE;
+    h.valid = h.width && h.height && h.color != kColorNone;
 }
 
 void PictureHeaderReader::emf(PictureHeader& h) {
@@ -357,7 +356,7 @@ void PictureHeaderReader::emf(PictureHeader& h) {
     h.bitDepth = 24;
     h.channels = 3;
     h.bitsPerSample = 8;
-    h.color = CORFILE_COLOR_RGB;
+    h.color = kColorRgb;
     h.valid = true;
 }
 

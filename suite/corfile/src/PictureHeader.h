@@ -7,12 +7,17 @@
 
 namespace corfile {
 
+// The values of corfile.h's CORFILE_FMT_* and CORFILE_COLOR_* (checked where
+// both are seen), so that this reader needs no Windows header.
+enum : unsigned { kFmtUnknown, kFmtBmp, kFmtPng, kFmtJpeg, kFmtGif, kFmtTiff, kFmtEmf };
+enum : unsigned { kColorNone, kColorGray, kColorIndexed, kColorRgb, kColorGrayAlpha, kColorRgbAlpha, kColorCmyk };
+
 struct PictureHeader {
-    unsigned format = 0; // CORFILE_FMT_*
+    unsigned format = 0; // kFmt*
     bool valid = false;  // the header holds together
     std::uint32_t width = 0, height = 0;
     std::uint32_t bitsPerSample = 0, channels = 0, bitDepth = 0;
-    unsigned color = 0; // CORFILE_COLOR_*
+    unsigned color = 0; // kColor*
     std::uint32_t paletteColors = 0;
     std::uint32_t frames = 1;
 };

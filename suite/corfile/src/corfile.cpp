@@ -10,6 +10,16 @@
 #include <new>
 #include <vector>
 
+static_assert(corfile::kFmtBmp == CORFILE_FMT_BMP && corfile::kFmtPng == CORFILE_FMT_PNG &&
+                  corfile::kFmtJpeg == CORFILE_FMT_JPEG && corfile::kFmtGif == CORFILE_FMT_GIF &&
+                  corfile::kFmtTiff == CORFILE_FMT_TIFF && corfile::kFmtEmf == CORFILE_FMT_EMF,
+              "picture formats");
+static_assert(corfile::kColorNone == CORFILE_COLOR_NONE && corfile::kColorGray == CORFILE_COLOR_GRAY &&
+                  corfile::kColorIndexed == CORFILE_COLOR_INDEXED && corfile::kColorRgb == CORFILE_COLOR_RGB &&
+                  corfile::kColorGrayAlpha == CORFILE_COLOR_GRAYALPHA &&
+                  corfile::kColorRgbAlpha == CORFILE_COLOR_RGBALPHA && corfile::kColorCmyk == CORFILE_COLOR_CMYK,
+              "picture colours");
+
 namespace {
 
 using corimaging::Pixels;

@@ -1,5 +1,6 @@
 #include "AdpcmBlockGuard.h"
 #include "ByteSource.h"
+#include <algorithm>
 #include <cstring>
 
 namespace cormedia {
@@ -64,31 +65,74 @@ void AdpcmBlockGuard::silence(uint8_t* b) const {
             put16(b + m_channels + 2 * c, 16);
 }
 
-long AdpcmBlockGuard::read(uint8_t* buffer, size_t n) {
-    // Reads end on a block boundary, so every header is checked whole.
-    const size_t toBoundary = m_align - static_cast<size_t>(m_pos % m_align);
-    if (n > toBoundary) n -= (n - toBoundary) % m_align;
-    const long got = m_inner->read(buffer, n);
-    if (got <= 0) return got;
-    const uint64_t from = m_pos, to = m_pos + static_cast<uint64_t>(got);
-    const size_t header = headerBytes(m_tag, m_channels);
-    for (uint64_t block = (from + m_align - 1) / m_align * m_align; block + header <= to; block += m_align) {
-        uint8_t* b = buffer + (block - from);
-        if (!headerSound(b, m_tag, m_channels, m_coefficients) && block + m_align <= to) silence(b);
+void AdpcmBlockGuard::check(uint8_t* b, size_t n) const {
+    for (size_t block = 0; block + m_align <= n; block += m_align)
+        if (!headerSound(b + block, m_tag, m_channels, m_coefficients)) silence(b + block);
+}
+
+long AdpcmBlockGuard::fill(uint8_t* b, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const long got = m_inner->read(b + done, n - done);
+        if (got < 0 && done == 0) return got;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
     }
-    m_pos = to;
-    return got;
+    return static_cast<long>(done);
+}
+
+long AdpcmBlockGuard::read(uint8_t* buffer, size_t n) {
+    // Every block is checked whole before any of it is handed on, whatever
+    // the sizes asked for and however the inner stream delivers.
+    if (n > 0x7FFFFFFF) n = 0x7FFFFFFF;
+    size_t done = 0;
+    while (done < n) {
+        long got;
+        if (m_stagedPos < m_staged.size()) {
+            got = static_cast<long>(std::min(n - done, m_staged.size() - m_stagedPos));
+            std::memcpy(buffer + done, m_staged.data() + m_stagedPos, static_cast<size_t>(got));
+            m_stagedPos += static_cast<size_t>(got);
+        } else if (const size_t rest = m_align - static_cast<size_t>(m_pos % m_align); rest != m_align) {
+            // After a seek into a block: its rest goes on as it is.
+            got = fill(buffer + done, std::min(n - done, rest));
+        } else if (n - done >= m_align) {
+            const size_t whole = (n - done) / m_align * m_align;
+            got = fill(buffer + done, whole);
+            if (got > 0) check(buffer + done, static_cast<size_t>(got));
+            if (got > 0 && static_cast<size_t>(got) < whole) {
+                done += static_cast<size_t>(got);
+                m_pos += static_cast<uint64_t>(got);
+                break; // the end of the stream
+            }
+        } else {
+            m_staged.resize(m_align);
+            got = fill(m_staged.data(), m_align);
+            m_staged.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            m_stagedPos = 0;
+            check(m_staged.data(), m_staged.size());
+            if (got > 0) continue; // handed on from the staged block
+        }
+        if (got < 0) return done ? static_cast<long>(done) : got;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+        m_pos += static_cast<uint64_t>(got);
+    }
+    return static_cast<long>(done);
 }
 
 bool AdpcmBlockGuard::rewind() {
     if (!m_inner->rewind()) return false;
     m_pos = 0;
+    m_staged.clear();
+    m_stagedPos = 0;
     return true;
 }
 
 bool AdpcmBlockGuard::seek(uint64_t offset) {
     if (!m_inner->seek(offset)) return false;
     m_pos = offset;
+    m_staged.clear();
+    m_stagedPos = 0;
     return true;
 }
 

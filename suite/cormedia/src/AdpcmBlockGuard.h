@@ -7,6 +7,7 @@
 #include "CompressedStream.h"
 #include "WaveFormat.h"
 #include <memory>
+#include <vector>
 
 namespace cormedia {
 
@@ -24,11 +25,20 @@ public:
 private:
     AdpcmBlockGuard(std::unique_ptr<CompressedStream> inner, const WaveFormat& f, unsigned coefficients);
     void silence(uint8_t* block) const;
+    // Whole blocks from the start of b: those with a header the codec cannot
+    // take are silenced.
+    void check(uint8_t* b, size_t n) const;
+    // n bytes from the inner stream however it hands them over; fewer only
+    // at its end. Negative on a read error before any byte came.
+    long fill(uint8_t* b, size_t n);
 
     std::unique_ptr<CompressedStream> m_inner;
     uint16_t m_tag, m_channels, m_align;
     unsigned m_coefficients;
     uint64_t m_pos = 0;
+    // A block read ahead (checked) of which a request took only the start.
+    std::vector<uint8_t> m_staged;
+    size_t m_stagedPos = 0;
 };
 
 } // namespace cormedia
