@@ -47,13 +47,16 @@ int runPlayer(const std::string& path, double seconds) {
     const double endStart = now();
     const int ended = corMediaPlayEnd(&v, player);
     const double endMs = (now() - endStart) * 1000;
+    // Ended, whatever the device kept: the handle is no player any more.
+    const bool refused = !corMediaPlayAction(&v, CORMEDIA_PLAY_STOP, 0, 0, 0, player);
     corMediaFreeFileInfo(&v);
     std::printf("play_ended_by %s\n", how);
     std::printf("played_seconds %.1f\n", playedFor);
     std::printf("last_position_seconds %.2f\n", v.dwSamplesPerSec ? double(last) / v.dwSamplesPerSec : 0.0);
     std::printf("end_result %d\n", ended);
     std::printf("end_ms %.0f\n", endMs);
-    return ended && std::string(how) != "time_out" ? 0 : 1;
+    std::printf("handle_after_end %s\n", refused ? "refused" : "still_a_player");
+    return refused && std::string(how) != "time_out" ? 0 : 1;
 }
 
 } // namespace reliability
