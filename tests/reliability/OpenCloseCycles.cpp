@@ -94,11 +94,53 @@ int runModal(int button, bool waitForWaveData, const std::function<int()>& show)
     return result;
 }
 
+// What opens a wave device once a cycle.
+enum class Device { none, input, output };
+
 struct Subject {
     const char* name;
+    Device device;
     // One cycle; false when it went wrong (a wrong result, nobody pressed).
     std::function<bool(int cycle)> cycle;
 };
+
+// Wine's winmm keeps a few bytes of the heap for every wave device opened
+// and closed (8 here), whoever opens it: measured on a bare open, prepare,
+// queue, reset, unprepare and close, so that a subject's own growth shows
+// apart from the platform's.
+double platformBytesPerOpen(Device device) {
+    if (device == Device::none) return 0;
+    WAVEFORMATEX f = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+    static char data[17640];
+    auto cycle = [&] {
+        WAVEHDR h = {};
+        h.lpData = data;
+        h.dwBufferLength = sizeof data;
+        if (device == Device::input) {
+            HWAVEIN in = nullptr;
+            if (waveInOpen(&in, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return;
+            waveInPrepareHeader(in, &h, sizeof h);
+            waveInAddBuffer(in, &h, sizeof h);
+            waveInReset(in);
+            waveInUnprepareHeader(in, &h, sizeof h);
+            waveInClose(in);
+        } else {
+            HWAVEOUT out = nullptr;
+            if (waveOutOpen(&out, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return;
+            waveOutPrepareHeader(out, &h, sizeof h);
+            waveOutWrite(out, &h, sizeof h);
+            waveOutReset(out);
+            waveOutUnprepareHeader(out, &h, sizeof h);
+            waveOutClose(out);
+        }
+    };
+    for (int i = 0; i < 100; ++i)
+        cycle();
+    const long long before = testsupport::countHeapBytes();
+    for (int i = 0; i < 1000; ++i)
+        cycle();
+    return double(testsupport::countHeapBytes() - before) / 1000;
+}
 
 struct Sample {
     int cycle;
@@ -121,7 +163,7 @@ bool steadyGrowth(const std::vector<double>& v, double step, double slack) {
     return v.back() - v.front() > slack && rises * 5 >= int(v.size() - 1) * 4;
 }
 
-bool report(const char* name, const std::vector<Sample>& samples, int every, int failures) {
+bool report(const char* name, const std::vector<Sample>& samples, double platformPerCycle, int failures) {
     std::printf("subject %s\n", name);
     std::printf("  %8s %8s %8s %12s %8s %8s\n", "cycle", "handles", "gdi", "heap_bytes", "threads", "ours");
     for (const Sample& s : samples)
@@ -138,7 +180,7 @@ bool report(const char* name, const std::vector<Sample>& samples, int every, int
     for (const Sample& s : samples) {
         series[0].v.push_back(s.counts.handles);
         series[1].v.push_back(s.counts.gdiObjects);
-        series[2].v.push_back(double(s.counts.heapBytes));
+        series[2].v.push_back(double(s.counts.heapBytes) - platformPerCycle * s.cycle);
         series[3].v.push_back(s.counts.threads);
         series[4].v.push_back(s.ourThreads);
     }
@@ -150,9 +192,11 @@ bool report(const char* name, const std::vector<Sample>& samples, int every, int
                     grows ? " (steady growth)" : "");
         if (grows) ok = false;
     }
+    if (platformPerCycle)
+        std::printf("  heap_bytes above: less %.1f bytes a cycle that Wine's winmm keeps for any wave device "
+                    "opened (%.0f per 1000)\n", platformPerCycle, platformPerCycle * 1000);
     std::printf("  cycles_failed %d\n", failures);
     std::printf("  verdict %s %s\n", name, ok ? "pass" : "FAIL");
-    (void)every;
     return ok;
 }
 
@@ -181,7 +225,7 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
     const bool clipDescribed = corMediaGetFileInfo(&clipInfo) > 0;
 
     std::vector<Subject> subjects = {
-        {"voicetest",
+        {"voicetest", Device::input,
          [&](int c) {
              // Most are closed as soon as they show; every 200th once its
              // meter has had sound (the monitor takes a second or two to start).
@@ -189,7 +233,7 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
              return runModal(button, c % 200 == 0, [&] { return ulShowVoiceTestDlg(stereo, 0); }) == button &&
                     !g_user.timedOut;
          }},
-        {"clip",
+        {"clip", Device::none,
          [&](int c) {
              _AUDIO_DATA_ clip = {};
              lstrcpynA(clip.szFileName, clipPath.c_str(), sizeof clip.szFileName);
@@ -198,7 +242,7 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
                  runModal(button, false, [&] { return ulShowAdvanceAudioDB(&clip, nullptr, nullptr, 0); });
              return result == (c % 2 ? IDCANCEL : IDOK) && !g_user.timedOut;
          }},
-        {"panel",
+        {"panel", Device::none,
          [&](int) {
              if (!partnerReady) {
                  partnertest::scriptFake(partnertest::fakePartnerFolder(), "silent");
@@ -211,14 +255,14 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
              });
              return g_user.pressed && !g_user.timedOut && files.empty();
          }},
-        {"resource",
+        {"resource", Device::none,
          [&](int c) {
              const int button = okOrCancel(c);
              CDialog dialog(IDD_MELVOXRC_PROBE);
              return runModal(button, false, [&] { return ufnDoModalInResourceModule(&dialog); }) == button &&
                     !g_user.timedOut;
          }},
-        {"player",
+        {"player", Device::output,
          [&](int) {
              if (!clipDescribed) return false;
              void* player = nullptr;
@@ -237,6 +281,7 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
                 pick = pick || w == s.name;
             if (!pick) continue;
         }
+        const double platformPerCycle = platformBytesPerOpen(s.device);
         std::vector<Sample> samples;
         int failures = 0;
         const double start = now();
@@ -248,7 +293,7 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
         }
         const double seconds = now() - start;
         std::printf("cycles %s %d in %.1f s (%.1f ms each)\n", s.name, cycles, seconds, seconds * 1000 / cycles);
-        allOk = report(s.name, samples, every, failures) && allOk;
+        allOk = report(s.name, samples, platformPerCycle, failures) && allOk;
         std::fflush(stdout);
     }
     if (clipDescribed) corMediaFreeFileInfo(&clipInfo);
