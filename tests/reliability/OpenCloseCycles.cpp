@@ -289,7 +289,15 @@ int runCycles(const std::vector<std::string>& wanted, int cycles, int every, con
             if (!s.cycle(c)) ++failures;
             // The first `every` cycles warm the process up (first-use
             // allocations of the system's own); growth counts from there.
-            if (c % every == 0) samples.push_back(sample(c));
+            if (c % every == 0) {
+                samples.push_back(sample(c));
+                // As it goes, for a run that is cut short.
+                const Sample& n = samples.back();
+                std::printf("sample %s %d handles %ld gdi %ld heap_bytes %lld threads %ld ours %ld\n", s.name,
+                            n.cycle, n.counts.handles, n.counts.gdiObjects, n.counts.heapBytes, n.counts.threads,
+                            n.ourThreads);
+                std::fflush(stdout);
+            }
         }
         const double seconds = now() - start;
         std::printf("cycles %s %d in %.1f s (%.1f ms each)\n", s.name, cycles, seconds, seconds * 1000 / cycles);
