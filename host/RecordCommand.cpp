@@ -214,7 +214,8 @@ int CRecordCommand::fnRun(const std::vector<std::string>& args) {
     const double endSeconds = fnNow() - endStart;
     const double cpu = fnCpuSeconds() - cpuAtStart;
     fnLine("ulfnRecordVoiceEnd returned %d after %.0f ms", ended, endSeconds * 1000);
-    if (ended != 1) fnPrintPendingError();
+    // A device that stopped delivering left its error pending as well.
+    if (ended != 1 || m_noticeCount[MVX_RECORDER_DEVICE_STALLED]) fnPrintPendingError();
     // Notices posted while stopping.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))

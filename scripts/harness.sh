@@ -6,6 +6,7 @@
 # One run per build folder at a time: harness_start takes a lock on it.
 
 _harness_pids=()
+_harness_card_pids=() # each card's sound server
 _harness_lock_fd=
 
 # What makes a prefix: when this or the Wine version changes, it is made anew.
@@ -143,6 +144,7 @@ _harness_soundcard() {
   _harness_daemon pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
     -L module-native-protocol-unix -L "module-null-sink sink_name=$MELVOX_SINK"
   local pulse=${_harness_pids[-1]} up=
+  _harness_card_pids[$1]=$pulse
   for _ in $(seq 100); do
     pactl info >/dev/null 2>&1 && { up=1; break; }
     kill -0 "$pulse" 2>/dev/null || break
@@ -217,6 +219,11 @@ harness_start() {
     { _harness_fail "wineboot failed in $WINEPREFIX"; return 1; }
 }
 
+# The sound server of card N, for a run that kills it on purpose, and a new
+# server (with its silent stream) in its place afterwards.
+harness_sound_server_pid() { echo "${_harness_card_pids[$1]}"; }
+harness_restart_soundcard() { _harness_soundcard "$1"; }
+
 harness_stop() {
   # Only a run that holds the folder's lock owns its servers.
   [ -n "$_harness_lock_fd" ] || return 0
@@ -227,6 +234,7 @@ harness_stop() {
   for p in "${_harness_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   for p in "${_harness_pids[@]}"; do wait "$p" 2>/dev/null || true; done
   _harness_pids=()
+  _harness_card_pids=()
   rm -f "$XDG_RUNTIME_DIR/harness.pids"
   _harness_unmount_leftovers
   if [ -n "$_harness_lock_fd" ]; then

@@ -78,11 +78,11 @@ inline HeardResult playAndPause(uint32_t rate, double seconds, const std::string
         return t;
     };
     MonitorRecorder rec(rate);
-    if (!rec.waitUntilFlowing()) {
+    // Flowing, and quiet for a while, so the noise's onset is the play's.
+    if (!rec.waitUntilFlowing() || !rec.waitQuiet(200)) {
         corMediaPlayEnd(&record.v, h);
-        return r.failure = "the monitor delivers nothing", r;
+        return r.failure = "the monitor delivers nothing, or not silence", r;
     }
-    Sleep(200);
     if (!corMediaPlayAction(&record.v, CORMEDIA_PLAY_RANGE, 0, frames, 0, h)) {
         corMediaPlayEnd(&record.v, h);
         return r.failure = "the range does not play", r;
@@ -91,10 +91,13 @@ inline HeardResult playAndPause(uint32_t rate, double seconds, const std::string
         Sleep(67);
     corMediaPlayAction(&record.v, CORMEDIA_PLAY_PAUSE, 0, 0, 0, h);
     r.position = position();
-    Sleep(600);
+    // The pause has reached the monitor: quiet for longer than the gap
+    // looked for below (100 ms at the file's rate).
+    const bool quiet = rec.waitQuiet(300);
     const std::vector<int16_t> s = rec.stop();
     corMediaPlayEnd(&record.v, h);
 
+    if (!quiet) return r.failure = "the monitor did not go quiet after the pause", r;
     size_t on = 0;
     while (on < s.size() && std::abs(s[on]) < 3000)
         ++on;

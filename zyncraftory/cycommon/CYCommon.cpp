@@ -1,8 +1,18 @@
 #include "CYCommon.h"
 #include "LibraryWindow.h"
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_DETACH) cy::LibraryWindow::fnUnregister();
+namespace __gnu_cxx {
+void __freeres();
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH) {
+        cy::LibraryWindow::fnUnregister();
+        // Freed by the host (not at process exit): the C++ runtime linked in
+        // gives back its exception arena, some 19 KB of the host's heap that
+        // every load would leave behind otherwise.
+        if (!reserved) __gnu_cxx::__freeres();
+    }
     return TRUE;
 }
 

@@ -40,7 +40,12 @@ int main(int argc, char** argv) {
     if (!begin(&v, nullptr, nullptr, &player, 0x44) ||
         !action(&v, CORMEDIA_PLAY_RANGE, 0, v.dwTotalSamples, 0, player))
         return 6;
-    Sleep(300);
+    // Playing for real: the device has taken sound from the refill thread.
+    DWORD position = 0;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000; Sleep(10)) {
+        if (action(&v, CORMEDIA_PLAY_POSITION, DWORD_PTR(&position), 0, 0, player) && position > 0) break;
+    }
+    if (!position) return 8;
     if (endFirst && !end(&v, player)) return 7;
     freeInfo(&v);
     FreeLibrary(library);

@@ -14,6 +14,17 @@
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
+namespace __gnu_cxx {
+void __freeres();
+}
+
+// Loaded and freed by every selection, as the real module: its C++ runtime
+// gives its exception arena back when the host frees it.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && !reserved) __gnu_cxx::__freeres();
+    return TRUE;
+}
+
 namespace {
 std::string fnSetting(const char* key) {
     char path[MAX_PATH] = {};
