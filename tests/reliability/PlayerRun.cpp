@@ -35,6 +35,11 @@ int runPlayer(const std::string& path, double seconds) {
             break;
         }
         if (t != last) {
+            // Each whole second the player reaches, for a caller that acts at one.
+            if (v.dwSamplesPerSec && t / v.dwSamplesPerSec > last / v.dwSamplesPerSec) {
+                std::printf("position %lu s\n", static_cast<unsigned long>(t / v.dwSamplesPerSec));
+                std::fflush(stdout);
+            }
             last = t;
             lastMove = now();
         } else if (now() - lastMove > 3) {
