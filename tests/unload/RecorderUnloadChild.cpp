@@ -32,9 +32,9 @@ int main() {
     FreeLibrary(melvox);
     std::printf("after FreeLibrary: Melvox %s\n", loaded("Melvox.dll"));
     std::fflush(stdout);
-    // The recorder's thread wakes up and runs its loop.
+    // The recorder's thread wakes up and runs its loop: posted messages come
+    // in order, so it has handled the first before it sees WM_QUIT and ends.
     PostThreadMessageA(thread, WM_USER + 1, 0, 0);
-    Sleep(300);
     PostThreadMessageA(thread, WM_QUIT, 0, 0);
     std::printf("thread ended: %s\n", WaitForSingleObject(handle, 5000) == WAIT_OBJECT_0 ? "yes" : "no");
     std::printf("after the thread: Melvox %s\n", loaded("Melvox.dll"));
